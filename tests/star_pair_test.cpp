@@ -1,0 +1,177 @@
+#include "star_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "number_format.h"
+#include "number_reader.h"
+
+namespace kestrion {
+namespace {
+
+class RecordingSink final : public ErrorLineSink {
+public:
+    void write_error_line(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+std::string fixed6(float v) {
+    char buffer[kMaxFixed6Length];
+    return std::string(buffer, format_fixed6(v, buffer));
+}
+
+float read(const std::string& text) {
+    float value = -12345;
+    EXPECT_EQ(read_single(text, value), text.size()) << text;
+    return value;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
+    return fields;
+}
+
+// Whether a star of this temperature overflows at this wavelength: with both
+// stars alike, the pair writes two lines or none.
+bool overflows(float temperature, float wavelength) {
+    StarPairValues v;
+    v.star1_temperature = v.star2_temperature = temperature;
+    v.wavelength_angstrom = wavelength;
+    RecordingSink errors;
+    compute_shares(v, errors);
+    EXPECT_NE(errors.lines.size(), 1u);
+    return !errors.lines.empty();
+}
+
+float StarPairValues::*const kFields[] = {
+    &StarPairValues::star1_radius,     &StarPairValues::star2_radius,     &StarPairValues::star1_temperature,
+    &StarPairValues::star2_temperature, &StarPairValues::wavelength_angstrom, &StarPairValues::wavelength_m,
+    &StarPairValues::wavelength_m5,    &StarPairValues::star1_radiance,   &StarPairValues::star2_radiance,
+    &StarPairValues::star1_luminosity, &StarPairValues::star2_luminosity, &StarPairValues::star1_share,
+    &StarPairValues::star2_share,
+};
+
+// Rows computed by an independent exact-rational model of the same arithmetic:
+// five inputs as typed, seven printed values, the overflowing stars, and the
+// bits of all thirteen fields.
+TEST(ReferenceVectors, EveryRowMatchesBitForBit) {
+    std::ifstream file(KESTRION_TEST_DATA "/reference_vectors.tsv");
+    ASSERT_TRUE(file) << "missing reference vectors";
+    std::string line;
+    std::getline(file, line);  // header
+    int rows = 0;
+    while (std::getline(file, line)) {
+        ++rows;
+        const auto f = split(line);
+        ASSERT_EQ(f.size(), 26u) << "row " << rows;
+        StarPairValues v;
+        v.star1_radius = read(f[0]);
+        v.star2_radius = read(f[1]);
+        v.star1_temperature = read(f[2]);
+        v.star2_temperature = read(f[3]);
+        v.wavelength_angstrom = read(f[4]);
+        RecordingSink errors;
+        compute_shares(v, errors);
+
+        const float printed[] = {v.star1_radius,  v.star2_radius, v.star1_temperature, v.star2_temperature,
+                                 v.star1_share,   v.star2_share,  v.wavelength_angstrom};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(fixed6(printed[i]), f[5 + i]) << "row " << rows << " column " << 5 + i;
+
+        for (const auto& l : errors.lines) EXPECT_EQ(l, "\r\npow: OVERFLOW error\r\n");
+        std::string overflow;
+        if (overflows(v.star1_temperature, v.wavelength_angstrom)) overflow += '1';
+        if (overflows(v.star2_temperature, v.wavelength_angstrom)) overflow += '2';
+        EXPECT_EQ(errors.lines.size(), overflow.size()) << "row " << rows;
+        EXPECT_EQ(overflow.empty() ? "-" : overflow, f[12]) << "row " << rows;
+
+        for (int i = 0; i < 13; ++i) {
+            const float got = v.*kFields[i];
+            const auto want = static_cast<uint32_t>(std::stoul(f[13 + i], nullptr, 16));
+            if (std::isnan(std::bit_cast<float>(want))) {
+                EXPECT_TRUE(std::isnan(got)) << "row " << rows << " field " << i;
+            } else {
+                EXPECT_EQ(std::bit_cast<uint32_t>(got), want) << "row " << rows << " field " << i;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 2140);
+}
+
+StarPairValues pair(float r1, float r2, float t1, float t2, float wavelength) {
+    StarPairValues v;
+    v.star1_radius = r1;
+    v.star2_radius = r2;
+    v.star1_temperature = t1;
+    v.star2_temperature = t2;
+    v.wavelength_angstrom = wavelength;
+    return v;
+}
+
+TEST(Shares, IdenticalStarsShareEqually) {
+    for (float t : {3000.0f, 5800.0f, 12000.0f, 40000.0f}) {
+        StarPairValues v = pair(0.7f, 0.7f, t, t, 5500);
+        RecordingSink errors;
+        compute_shares(v, errors);
+        EXPECT_EQ(v.star1_share, 0.5f);
+        EXPECT_EQ(v.star2_share, 0.5f);
+        EXPECT_TRUE(errors.lines.empty());
+    }
+}
+
+TEST(Shares, ZeroRadiusTakesNoShare) {
+    StarPairValues v = pair(1, 0, 5800, 4000, 5500);
+    RecordingSink errors;
+    compute_shares(v, errors);
+    EXPECT_EQ(v.star1_share, 1.0f);
+    EXPECT_EQ(v.star2_share, 0.0f);
+    EXPECT_EQ(v.star2_luminosity, 0.0f);
+}
+
+TEST(Shares, SecondShareIsOneMinusTheStoredFirst) {
+    for (float r2 : {0.1f, 0.33f, 0.9f, 1.7f}) {
+        StarPairValues v = pair(1, r2, 5800, 4321, 6563);
+        RecordingSink errors;
+        compute_shares(v, errors);
+        EXPECT_EQ(v.star2_share, static_cast<float>(1.0L - v.star1_share));
+    }
+}
+
+TEST(Shares, ColdStarOverflowsOncePerCycleAndGetsNothing) {
+    StarPairValues v = pair(1, 1, 100, 5800, 1000);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        RecordingSink errors;
+        compute_shares(v, errors);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_EQ(errors.lines[0], "\r\npow: OVERFLOW error\r\n");
+        EXPECT_TRUE(std::isinf(v.star1_radiance) || v.star1_radiance == 0);
+        EXPECT_EQ(v.star1_share, 0.0f);
+        EXPECT_EQ(v.star2_share, 1.0f);
+    }
+}
+
+TEST(Shares, ResultsDependOnlyOnTheTypedFields) {
+    StarPairValues fresh = pair(0.4f, 0.8f, 7000, 5200, 4861);
+    StarPairValues reused = pair(1, 1, 100, 100, 10);  // leaves infinities and NaNs behind
+    RecordingSink errors;
+    compute_shares(reused, errors);
+    reused.star1_radius = 0.4f;
+    reused.star2_radius = 0.8f;
+    reused.star1_temperature = 7000;
+    reused.star2_temperature = 5200;
+    reused.wavelength_angstrom = 4861;
+    compute_shares(fresh, errors);
+    compute_shares(reused, errors);
+    for (auto field : kFields) EXPECT_EQ(std::bit_cast<uint32_t>(fresh.*field), std::bit_cast<uint32_t>(reused.*field));
+}
+
+}  // namespace
+}  // namespace kestrion
