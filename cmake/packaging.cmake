@@ -35,14 +35,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_timestamp.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_config.cmake)
 set(CPACK_KESTRION_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 if(CMAKE_CROSSCOMPILING)
-  # The target's architecture, not the build machine's; its multiarch
-  # libraries let dpkg-shlibdeps work out the dependencies, and CMake
-  # strips with the cross binutils.
+  # The target's architecture, not the build machine's; CMake strips with
+  # the cross binutils. The target's runtime packages are unpacked beside
+  # the libraries, not installed, so dpkg-shlibdeps cannot find them in
+  # dpkg's database: cpack asks it with those folders instead
+  # (cmake/cpack_config.cmake).
   execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
                   OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
                   ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_KESTRION_RUNTIME_PACKAGES ${KESTRION_CROSS_LIBRARIES}/packages)
+  set(CPACK_KESTRION_PROGRAM ${PROJECT_BINARY_DIR}/kestrion${CMAKE_EXECUTABLE_SUFFIX})
 endif()
 include(CPack)

@@ -34,7 +34,7 @@ cat "$build/lintian.txt"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch"
-emulator=$(sed -n 's/^KESTRION_CROSS_QEMU:[A-Z]*=//p' "$build/CMakeCache.txt")  # empty for a native build
+emulator=$(sed -n 's/^KESTRION_CROSS_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt")  # empty for a native build
 got=$(echo "1 1 5800 4000 5500" | $emulator "$scratch/usr/bin/kestrion" | sed -n 13,15p)
 want=$'Luminosity\n    star1=0.884857\n    star2=0.115143'
 [ "$got" = "$want" ] || fail "unexpected session output: $got"

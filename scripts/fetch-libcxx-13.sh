@@ -14,11 +14,9 @@ if [ -f "$dest/usr/lib/llvm-13/include/c++/v1/version" ] && command -v clang++-1
     exit 0
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-# A mirror in the middle of a sync can fail one index while the packages
-# still install: go on with the indexes at hand; a failed install stops.
-apt-get update -qq || echo "apt-get update failed (status $?); downloading with the package indexes at hand"
-command -v clang++-13 >/dev/null || apt-get install -y -qq --no-install-recommends clang-13 >/dev/null
+source scripts/lib/apt.sh
+apt_install_missing clang-13
+apt_update  # for the download, even where clang-13 was there
 
 # apt-get download writes as the _apt user where it can: a folder it may write.
 packages=$(mktemp -d)

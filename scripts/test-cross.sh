@@ -2,12 +2,12 @@
 # Cross-compiles kestrion for another Linux architecture with the auto back
 # end, checks the back end it chose, leaves the program at BUILD_DIR/kestrion,
 # runs the test suite under qemu-user, leaving the long sweeps and the
-# exhaustive checks out, and
-# builds and checks the architecture's Debian package
-# (BUILD_DIR/kestrion_VERSION_ARCH.deb) as scripts/check-package.sh does.
-# Installs with apt-get what it needs: the cross compiler, the
-# architecture's libgtest-dev and libmpfr-dev, qemu-user, and the
-# packaging tools.
+# exhaustive checks out, and builds and checks the architecture's Debian
+# package (BUILD_DIR/kestrion_VERSION_ARCH.deb) as scripts/check-package.sh
+# does. Installs with apt-get what it needs: the cross compiler, qemu-user
+# and the packaging tools; the architecture's own libraries are unpacked
+# into build-cross-DEBIAN_ARCH by scripts/fetch-cross-libraries.sh, never
+# installed.
 # usage: scripts/test-cross.sh ARCH [BUILD_DIR]
 #   ARCH: aarch64, armhf, i386, s390x (big-endian) or ppc64el; BUILD_DIR: build-ARCH
 set -euo pipefail
@@ -28,23 +28,16 @@ case $arch in
     *) echo "unknown architecture '$arch': aarch64, armhf, i386, s390x, ppc64el or win64" >&2; exit 2 ;;
 esac
 
-need=()
-dpkg --print-foreign-architectures | grep -qx "$deb" || dpkg --add-architecture "$deb"
-for p in "g++-$triple" "libmpfr-dev:$deb" "libgtest-dev:$deb" qemu-user cmake binutils dpkg-dev lintian man-db groff-base; do
-    dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    # A mirror in the middle of a sync can fail one index while the packages
-    # still install: go on with the indexes at hand; a failed install stops.
-    apt-get update -qq || echo "apt-get update failed (status $?); installing with the package indexes at hand"
-    apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+source scripts/lib/apt.sh
+apt_install_missing "g++-$triple" qemu-user cmake binutils dpkg-dev lintian man-db groff-base
+libraries=build-cross-$deb
+scripts/fetch-cross-libraries.sh "$deb" "$libraries"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-cross.cmake" \
     -DKESTRION_CROSS_PROCESSOR="$arch" -DKESTRION_CROSS_TRIPLE="$triple" \
     -DKESTRION_CROSS_MULTIARCH="$multiarch" -DKESTRION_CROSS_QEMU="$qemu" \
+    -DKESTRION_CROSS_LIBRARIES="$PWD/$libraries" \
     -DKESTRION_EXTENDED=auto >/dev/null
 chosen=$(sed -n 's/^KESTRION_EXTENDED_BACKEND:INTERNAL=//p' "$build/CMakeCache.txt")
 if [ "$chosen" != "$backend" ]; then

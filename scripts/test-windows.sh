@@ -15,16 +15,8 @@ deps=$build/deps
 host=x86_64-w64-mingw32
 export WINEPREFIX=$build/wine WINEDEBUG=-all DEBIAN_FRONTEND=noninteractive
 
-need=()
-for p in g++-mingw-w64-x86-64-posix wine64 m4 make cmake dpkg-dev googletest python3 xz-utils; do
-    dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-    # A mirror in the middle of a sync can fail one index while the packages
-    # still install: go on with the indexes at hand; a failed install stops.
-    apt-get update -qq || echo "apt-get update failed (status $?); installing with the package indexes at hand"
-    apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+source scripts/lib/apt.sh
+apt_install_missing g++-mingw-w64-x86-64-posix wine64 m4 make cmake dpkg-dev googletest python3 xz-utils
 
 # Debian's sources for the archive this machine installs from, through an
 # apt configuration of its own: the machine's stays as it is.
@@ -41,10 +33,7 @@ fetch_sources() {
     done
     local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
                    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
-    # As with the packages: a mirror mid-sync may fail one index, and the
-    # source download that follows says whether the rest were enough.
-    apt-get "${options[@]}" update -qq ||
-        echo "apt-get update of the source indexes failed (status $?); fetching with those at hand"
+    apt_update "${options[@]}"
     (cd "$deps/src" && apt-get "${options[@]}" source -qq gmp mpfr4 2>/dev/null)
 }
 

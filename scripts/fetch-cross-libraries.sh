@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Unpacks what a cross build for the Debian architecture ARCH links and
+# packs against into DEST, without installing any of it: installed as
+# multiarch packages, a foreign architecture's libraries must match the
+# machine's own C library version for version, which the archives do not
+# keep in step for every architecture at once.
+#   DEST/root       GNU MPFR and GMP (headers and shared libraries) and
+#                   GoogleTest (headers, static archives and CMake files);
+#                   under qemu-user the cross toolchain's own C and C++
+#                   libraries run the program, with MPFR and GMP from here.
+#   DEST/packages/  the runtime packages the program depends on, each
+#                   unpacked with its control files, from whose symbols
+#                   files the Debian package's dependencies are worked out.
+# apt-get needs the architecture among dpkg's to download its packages:
+# it is added, which installs nothing. A second run finds DEST complete and
+# does nothing.
+# usage: scripts/fetch-cross-libraries.sh ARCH DEST
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/apt.sh
+arch=${1:?usage: scripts/fetch-cross-libraries.sh ARCH DEST}
+dest=${2:?usage: scripts/fetch-cross-libraries.sh ARCH DEST}
+linked=(libmpfr-dev libgmp-dev libgtest-dev)
+runtime=(libmpfr6 libgmp10 libc6 libstdc++6 libgcc-s1)
+loaded=(libmpfr6 libgmp10)  # unpacked into DEST/root too
+[ -f "$dest/complete" ] && exit 0
+
+if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    dpkg --add-architecture "$arch"
+    unset KESTRION_APT_UPDATED  # the new architecture's indexes are needed
+fi
+apt_update
+
+# apt-get download writes as the _apt user where it can: a folder it may write.
+debs=$(mktemp -d)
+trap 'rm -rf "$debs"' EXIT
+chmod a+rwx "$debs"
+(cd "$debs" && apt-get download -q "${linked[@]/%/:$arch}" "${runtime[@]/%/:$arch}" >/dev/null)
+
+rm -rf "$dest"
+mkdir -p "$dest/root" "$dest/packages"
+for p in "${linked[@]}" "${loaded[@]}"; do dpkg-deb -x "$debs/${p}_"*"_$arch.deb" "$dest/root"; done
+for p in "${runtime[@]}"; do dpkg-deb -R "$debs/${p}_"*"_$arch.deb" "$dest/packages/$p"; done
+touch "$dest/complete"
+echo "$arch: MPFR, GMP and GoogleTest unpacked into $dest/root, the runtime packages into $dest/packages"
