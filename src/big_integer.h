@@ -27,7 +27,9 @@ public:
     constexpr bool is_zero() const { return size_ == 0; }
     constexpr int bit_length() const { return size_ == 0 ? 0 : 32 * (size_ - 1) + std::bit_width(limb_[size_ - 1]); }
 
-    // x · factor + addend; needs the result below 2^kBits.
+    // x · factor + addend, any factor, zero included; needs the result
+    // below 2^kBits. The limbs in use end at the result's top nonzero limb,
+    // which a zero factor brings down to the addend's.
     constexpr void multiply_add(uint32_t factor, uint32_t addend) {
         uint64_t carry = addend;
         for (int i = 0; i < size_; ++i) {
@@ -39,7 +41,7 @@ public:
             assert(size_ < kLimbs);
             limb_[size_++] = static_cast<uint32_t>(carry);
         }
-        if (factor == 0 && addend == 0) size_ = 0;
+        while (size_ > 0 && limb_[size_ - 1] == 0) --size_;
     }
 
     // x · 10^n, nine decimal places at a time; needs the result below 2^kBits.

@@ -69,7 +69,9 @@ TEST(BigInteger, EveryStepMatchesGmp) {
         mpz_abs(want.value, want.value);
         expect_equal(larger, want.value);
 
-        const auto factor = static_cast<uint32_t>(random()), addend = static_cast<uint32_t>(random());
+        // A zero factor now and then: the product's upper limbs all vanish.
+        const auto factor = i % 16 == 0 ? 0u : static_cast<uint32_t>(random());
+        const auto addend = static_cast<uint32_t>(random());
         Integer product = x;
         product.multiply_add(factor, addend);
         mpz_mul_ui(want.value, a.value, factor);
