@@ -1,9 +1,9 @@
 # Cross-compiling for another Linux architecture with Debian's cross
-# toolchain; the tests run under qemu-user on the toolchain's own C and C++
-# libraries (/usr/TRIPLE). GNU MPFR, GMP and GoogleTest come unpacked, not
-# installed, in KESTRION_CROSS_LIBRARIES (scripts/fetch-cross-libraries.sh
-# puts them there), and are linked statically, so the program needs nothing
-# of the target's beyond those runtime libraries.
+# toolchain. GNU MPFR, GMP and GoogleTest, and the architecture's runtime
+# libraries, come unpacked, not installed, in KESTRION_CROSS_LIBRARIES/root
+# (scripts/fetch-cross-libraries.sh puts them there); the tests run under
+# qemu-user with that folder as the root it loads libraries from, so the
+# programs run on the architecture's own C library and dynamic loader.
 # Set KESTRION_CROSS_PROCESSOR, KESTRION_CROSS_TRIPLE (the compiler's),
 # KESTRION_CROSS_MULTIARCH (the libraries' folder), KESTRION_CROSS_QEMU and
 # KESTRION_CROSS_LIBRARIES; scripts/test-cross.sh does.
@@ -32,9 +32,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # gmp.h, which mpfr.h includes, sits in the architecture's own folder.
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${KESTRION_CROSS_LIBRARIES}/root/usr/include/${KESTRION_CROSS_MULTIARCH}")
 
-# The emulator, the C library it loads the program with and where MPFR and
-# GMP are, as one command line: the tests run programs through it, and so
-# does the package check, which reads it from the cache.
-set(KESTRION_CROSS_EMULATOR "${KESTRION_CROSS_QEMU} -L /usr/${KESTRION_CROSS_TRIPLE} -E LD_LIBRARY_PATH=${KESTRION_CROSS_LIBRARIES}/root/usr/lib/${KESTRION_CROSS_MULTIARCH}"
+# The emulator and its root, as one command line: the tests run programs
+# through it, and so does the package check, which reads it from the cache.
+set(KESTRION_CROSS_EMULATOR "${KESTRION_CROSS_QEMU} -L ${KESTRION_CROSS_LIBRARIES}/root"
     CACHE INTERNAL "How to run a program of this build")
 separate_arguments(CMAKE_CROSSCOMPILING_EMULATOR UNIX_COMMAND "${KESTRION_CROSS_EMULATOR}")

@@ -4,10 +4,11 @@
 # multiarch packages, a foreign architecture's libraries must match the
 # machine's own C library version for version, which the archives do not
 # keep in step for every architecture at once.
-#   DEST/root       GNU MPFR and GMP (headers and shared libraries) and
-#                   GoogleTest (headers, static archives and CMake files);
-#                   under qemu-user the cross toolchain's own C and C++
-#                   libraries run the program, with MPFR and GMP from here.
+#   DEST/root       GNU MPFR and GMP (headers and shared libraries),
+#                   GoogleTest (headers, static archives and CMake files),
+#                   and the C, C++ and GCC runtime libraries, with the
+#                   dynamic loader: the root qemu-user runs the programs in,
+#                   as the architecture's own system would.
 #   DEST/packages/  the runtime packages the program depends on, each
 #                   unpacked with its control files, from whose symbols
 #                   files the Debian package's dependencies are worked out.
@@ -22,7 +23,6 @@ arch=${1:?usage: scripts/fetch-cross-libraries.sh ARCH DEST}
 dest=${2:?usage: scripts/fetch-cross-libraries.sh ARCH DEST}
 linked=(libmpfr-dev libgmp-dev libgtest-dev)
 runtime=(libmpfr6 libgmp10 libc6 libstdc++6 libgcc-s1)
-loaded=(libmpfr6 libgmp10)  # unpacked into DEST/root too
 [ -f "$dest/complete" ] && exit 0
 
 if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
@@ -39,7 +39,7 @@ chmod a+rwx "$debs"
 
 rm -rf "$dest"
 mkdir -p "$dest/root" "$dest/packages"
-for p in "${linked[@]}" "${loaded[@]}"; do dpkg-deb -x "$debs/${p}_"*"_$arch.deb" "$dest/root"; done
+for p in "${linked[@]}" "${runtime[@]}"; do dpkg-deb -x "$debs/${p}_"*"_$arch.deb" "$dest/root"; done
 for p in "${runtime[@]}"; do dpkg-deb -R "$debs/${p}_"*"_$arch.deb" "$dest/packages/$p"; done
 touch "$dest/complete"
-echo "$arch: MPFR, GMP and GoogleTest unpacked into $dest/root, the runtime packages into $dest/packages"
+echo "$arch: MPFR, GMP, GoogleTest and the runtime unpacked into $dest/root, the runtime packages into $dest/packages"

@@ -19,9 +19,12 @@
 namespace kestrion {
 
 // A scanned literal: value = ±(significand + tail) × 10^exponent, where the
-// significand holds its first significant digits, `digits` of them (its
-// decimal length, at most kSignificandDigits), and the tail, below one, the
-// rest, of which only whether it is zero is kept here.
+// significand holds its first significant digits, at most
+// kSignificandDigits of them, and the tail, below one, the rest, of which
+// only whether it is zero is kept here. `digits` is the scanner's count of
+// the digits it has put in the significand, by which it knows when the
+// significand is full; the conversion does not read it, and a caller that
+// builds a Decimal from a significand it has whole may leave it 0.
 struct Decimal {
     bool negative = false;
     bool tail_nonzero = false;
@@ -113,10 +116,10 @@ static_assert(kTruncatedPowersOfTen.power[kTableScale - 1].significand == 0xcccc
 // 0 <= m·δ < 2^64: the value lies in [P, P + 2^64) units. P has its top bit
 // at 2^127 or 2^126; shifted to 2^127 (the bound doubling with it, to
 // 2^65, which the test below allows for), a double keeps its top 53 bits
-// and drops 75, whose half is H. If the dropped bits D lie outside (H - 2^65, H], the
-// whole interval lies on one side of H, and the rounding of P is the
-// correct rounding of the value (a carry out of the kept bits, only when D
-// is near its top, rounds up either way). Otherwise, about once in 1,000
+// and drops 75, whose half is H. If the dropped bits D lie outside
+// (H - 2^65, H], the whole interval lies on one side of H, and the
+// rounding of P is the correct rounding of the value (a carry out of the
+// kept bits, only when D is near its top, rounds up either way). Otherwise, about once in 1,000
 // literals, it declines. The result, between 10^-80 and 2^64 · 10^80, is
 // always a normal double.
 KESTRION_INLINE bool product_to_double(uint64_t w, int64_t scale, double& result) {

@@ -37,9 +37,10 @@ inline constexpr uint64_t kPowersOfTen[] = {
     10'000'000'000'000'000'000u,
 };
 
-// The number of decimal digits of n (0 for 0): its bit length times
-// 1233 / 2^12, a little over log10 2, is the decimal length or one less,
-// and one comparison tells which.
+// The number of decimal digits of n (0 for 0): its bit length b times
+// 1233 / 2^12 (0.3010254, a little under log10 2 = 0.3010300), rounded
+// down, is the decimal length or one less for every b from 1 to 64 (the
+// tests check both ends of each width), and one comparison tells which.
 KESTRION_INLINE constexpr int decimal_length(uint64_t n) {
     const int guess = (std::bit_width(n) * 1233) >> 12;
     return guess + (n >= kPowersOfTen[guess] ? 1 : 0);

@@ -189,9 +189,10 @@ KESTRION_INLINE constexpr uint64_t to_ieee(const Value& v) {
 }
 
 // The store to the IEEE format, its bits in `bits`, and the stored value
-// widened back to the format, at once: straight where the rounding cannot carry into the IEEE format's
-// infinity, the rounded significand moved back up (2^precision, a carry
-// out of it, is 2^(precision - 1) one binade up).
+// widened back to the format, at once: straight where the rounding cannot
+// carry into the IEEE format's infinity, the rounded significand moved
+// back up (2^precision, a carry out of it, is 2^(precision - 1) one binade
+// up).
 template <IeeeFormat F>
 KESTRION_INLINE constexpr Value store(const Value& v, uint64_t& bits) {
     using L = IeeeLayout<F>;

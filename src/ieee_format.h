@@ -3,7 +3,7 @@
 // binary format takes, to nearest with ties to even, a carry running on
 // into the exponent. Reading a decimal, storing the exponential factor, the
 // software extended format's stores and the printer's decoding all use
-// these, and nothing else writes them out.
+// these, and nothing else spells out a format's masks or shifts.
 #pragma once
 
 #include <bit>

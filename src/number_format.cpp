@@ -104,9 +104,10 @@ char* format_fixed6(float value, char* out) {
     const auto bits = kestrion::bit_cast<uint32_t>(value);
     constexpr uint32_t kUsualBound = 0x4b000000;  // the bits of 2^23; NaN and the infinities lie above
     static_assert(kestrion::bit_cast<uint32_t>(0x1p23f) == kUsualBound);
-    if ((bits & 0x7fffffff) >= kUsualBound) [[unlikely]] return format_beyond_usual(bits, out);
+    constexpr uint32_t kSignBit = uint32_t{1} << SingleLayout::kSignShift;
+    if ((bits & ~kSignBit) >= kUsualBound) [[unlikely]] return format_beyond_usual(bits, out);
     *out = '-';
-    out += bits >> 31;
+    out += SingleLayout::negative(bits) ? 1 : 0;
     constexpr double kTwoTo52 = 0x1p52;
     const double scaled = static_cast<double>(std::fabs(value)) * 1e6;
     const uint64_t n = kestrion::bit_cast<uint64_t>(scaled + kTwoTo52) - kestrion::bit_cast<uint64_t>(kTwoTo52);

@@ -14,12 +14,12 @@
 // so far is read a byte at a time across refills, its digits kept in
 // bounded memory (the first 800 significant ones and whether any later
 // one is nonzero, which is all correct rounding needs). Either way the
-// decimal then takes the cheapest
-// route that decides its double (decimal_to_double.h): one double
-// operation for short literals, a 128-bit product with a truncated power
-// of ten for any 19-digit significand within 10^±80, the two ends of a
-// longer literal's first 19 digits when they round alike, else the exact
-// conversion in big integers on the stack.
+// decimal then takes the cheapest route that decides its double
+// (decimal_to_double.h): one double operation for short literals, a
+// 128-bit product with a truncated power of ten for any 19-digit
+// significand within 10^±80, the two ends of a longer literal's first 19
+// digits when they round alike, else the exact conversion in big integers
+// on the stack.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,15 @@
 #include "stream_buffers.h"
 
 namespace kestrion {
+
+// The most bytes past the end of the bytes read so far that reading may
+// load: its word steps (runs of white space and digits, a literal's first
+// eight digits around its point, eight digits at a time) each load one
+// 8-byte word that begins at or before that end, where the input buffer's
+// padding stops every run; a word beginning at the end reads all eight
+// bytes past it.
+inline constexpr size_t kMostBytesReadPastEnd = 8;
+static_assert(InputBuffer::kPadding >= kMostBytesReadPastEnd, "the input buffer's padding must cover every word load");
 
 // What a read found. needs_input comes only from read_buffered_values.
 enum class ReadStatus { number, unreadable, end_of_input, needs_input };

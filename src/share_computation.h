@@ -138,11 +138,12 @@ KESTRION_INLINE Ext radiance_and_luminosity(const Ext& prefactor, float radius, 
     return store(luminosity, (stored_radiance * r) * r);
 }
 
-// Every value is computed in the order the record's steps give for star 1
-// in full, then star 2, and the overflow lines come in that order; the
-// steps that write nothing outside the record are grouped where that keeps
-// extended values from living across the calls to the exponential: both
-// exponents, then both factors, then the rest. The two stars share
+// Each value is computed by the record's steps in their order for its own
+// star, and the overflow lines come star 1's first; the two stars' steps
+// are interleaved (nothing one star computes reads the other's values, so
+// each value is the same as in star 1 in full, then star 2), grouped where
+// that keeps extended values from living across the calls to the
+// exponential: both exponents, then both factors, then the rest. The two stars share
 // ((h·c)/λ)/k and the radiance prefactor ((2h·c)·c)/λ⁵, computed once, in
 // exactly the order each star's steps would compute them.
 template <class Ext>

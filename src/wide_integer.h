@@ -30,7 +30,8 @@ inline constexpr bool is_zero(Uint128 x) { return (x.high | x.low) == 0; }
 inline constexpr bool equal(Uint128 a, Uint128 b) { return a.high == b.high && a.low == b.low; }
 inline constexpr bool less(Uint128 a, Uint128 b) { return a.high < b.high || (a.high == b.high && a.low < b.low); }
 
-// a + b, exact: the caller keeps the sum below 2^128.
+// a + b modulo 2^128: exact when the sum is below 2^128; a caller that
+// lets it wrap finds the carry as a sum less than either addend.
 inline constexpr Uint128 add(Uint128 a, Uint128 b) {
     const uint64_t low = a.low + b.low;
     return {a.high + b.high + (low < a.low ? 1 : 0), low};

@@ -28,6 +28,11 @@ TEST(DecimalWords, LengthIsTheNumberOfDigits) {
             ASSERT_EQ(decimal_length(n), plain_length(n)) << n;
         }
     }
+    for (int width = 1; width <= 64; ++width) {  // both ends of every bit width
+        for (const uint64_t n : {uint64_t{1} << (width - 1), ~uint64_t{0} >> (64 - width)}) {
+            ASSERT_EQ(decimal_length(n), plain_length(n)) << n;
+        }
+    }
     std::mt19937_64 random(5);
     for (int i = 0; i < 1'000'000; ++i) {
         const uint64_t n = random() >> (random() % 64);

@@ -93,6 +93,16 @@ TEST(Dialogue, EveryWaitFollowsThePromptItWaitsFor) {
     EXPECT_TRUE(source.seen[5].ends_with(first_prompts(4))) << source.seen[5];
 }
 
+// A later cycle with four of its values at hand asks for the fifth, and
+// waits for it, before anything of its report.
+TEST(Dialogue, FourValuesAtHandWaitForTheFifth) {
+    MemorySink out, err;
+    WatchingSource source({kTypicalInput + "1 1 5800 4000 ", "5500\n"}, out);
+    EXPECT_EQ(run_dialogue(source, out, err), 0);
+    ASSERT_EQ(source.seen.size(), 3u);
+    EXPECT_TRUE(source.seen[1].ends_with(kTypicalReport + first_prompts(5))) << source.seen[1];
+}
+
 TEST(Dialogue, EndOfInputAbandonsTheCycle) {
     // Mid-cycle: three values read, no report.
     Outcome r = run("1 2 3");

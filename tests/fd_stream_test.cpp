@@ -112,6 +112,7 @@ TEST(FdStreams, WaitWherePollCannotWaitSleepsUntilReady) {
     int fds[2];
     ASSERT_NO_THROW(testing::open_pipe(fds));
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(fds[0], F_SETFD, 0);  // open without close-on-exec, as the standard streams are
     std::thread writer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_EQ(::write(fds[1], "k", 1), 1);

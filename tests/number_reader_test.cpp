@@ -118,6 +118,9 @@ TEST(ReadRounding, OutOfRangeFollowsIeee) {
         {"1e39", 4, INFINITY},    {"-1e39", 5, -INFINITY}, {"1e-50", 5, 0.0f}, {"-1e-50", 6, -0.0f},
         {"1e400", 5, INFINITY},   {"1e-400", 6, 0.0f},     {"0e999999", 8, 0}, {"1.4e-45", 7, 1.4e-45f},
         {"3.4028235e38", 12, 3.4028235e38f},
+        // 19-digit exponents at and past 2^63, followed by a blank, so that
+        // the usual literal's route sees them whole.
+        {"1e9223372036854775808 ", 21, INFINITY}, {"1e-9999999999999999999 ", 22, 0.0f},
     };
     for (const Case& c : cases) {
         float value = -99;
