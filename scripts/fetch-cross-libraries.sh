@@ -41,5 +41,9 @@ rm -rf "$dest"
 mkdir -p "$dest/root" "$dest/packages"
 for p in "${linked[@]}" "${runtime[@]}"; do dpkg-deb -x "$debs/${p}_"*"_$arch.deb" "$dest/root"; done
 for p in "${runtime[@]}"; do dpkg-deb -R "$debs/${p}_"*"_$arch.deb" "$dest/packages/$p"; done
+# A link to an absolute path (ppc64el's /lib64/ld64.so.2) would lead out of
+# the root on this machine: it is made to lead to the same path inside it.
+root=$(cd "$dest/root" && pwd)
+find "$root" -type l -lname '/*' | while read -r link; do ln -sfn "$root$(readlink "$link")" "$link"; done
 touch "$dest/complete"
 echo "$arch: MPFR, GMP, GoogleTest and the runtime unpacked into $dest/root, the runtime packages into $dest/packages"
