@@ -15,9 +15,11 @@ namespace kestrion {
 namespace {
 
 bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10; }
-// '+' or '-', two apart: one test for both.
-KESTRION_INLINE bool is_sign(char c) { return ((c - '+') & 0xfd) == 0; }
-bool is_space(int c) { return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t'; }
+// '+' or '-', two apart: one test for both, of a byte or of a cursor's
+// kEndOfInput or kRanOff, which it is not.
+KESTRION_INLINE constexpr bool is_sign(int c) { return ((c - '+') & ~2) == 0; }
+static_assert(is_sign('+') && is_sign('-') && !is_sign(',') && !is_sign('/') && !is_sign(')') && !is_sign(-1));
+using words::is_space;
 
 // Typed exponents stop growing here: far past any overflow or underflow,
 // even after shifting by the digit count of any input that can exist.
@@ -90,7 +92,7 @@ KESTRION_INLINE void add_digits(Cursor& in, Decimal& d, bool fraction) {
 template <class Cursor>
 KESTRION_INLINE Scan scan(Cursor& in, Decimal& d) {
     int c = in.peek();
-    if (c == '+' || c == '-') {
+    if (is_sign(c)) {
         d.negative = c == '-';
         in.advance();
         c = in.peek();
@@ -112,7 +114,7 @@ KESTRION_INLINE Scan scan(Cursor& in, Decimal& d) {
         in.advance();
         c = in.peek();
         bool negative = false;
-        if (c == '+' || c == '-') {
+        if (is_sign(c)) {
             negative = c == '-';
             in.advance();
             c = in.peek();

@@ -43,8 +43,12 @@ KESTRION_INLINE void store(char* p, uint64_t w) {
     std::memcpy(p, &w, 8);
 }
 
-// The high bit of each byte of w that is white space (blank, tab, line
-// feed, vertical tab, form feed, carriage return). Every byte is tested on
+// White space, as the reader skips it: blank, tab, line feed, vertical
+// tab, form feed and carriage return (C's isspace in the "C" locale). The
+// one rule; space_bytes below is the same for eight bytes at once.
+constexpr bool is_space(int c) { return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t'; }
+
+// The high bit of each byte of w that is white space (is_space). Every byte is tested on
 // its low seven bits, where adding a constant below 0x80 carries into the
 // byte's high bit and never past it, so each byte's answer is its own.
 KESTRION_INLINE constexpr uint64_t space_bytes(uint64_t w) {

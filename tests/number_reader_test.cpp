@@ -64,7 +64,7 @@ TEST(ReadGrammar, LongestNumberPrefixIsRead) {
         {"  \n\t\r 42 ", 8, 42}, {"5800\r\n", 4, 5800}, {"1e", 2, 1},       {"1e+", 3, 1},
         {"1E-x", 3, 1},       {"1ex", 2, 1},        {"0x10", 1, 0},        {"12abc", 2, 12},
         {"3.25.5", 4, 3.25f}, {"00012", 5, 12},     {"-0", 2, -0.0f},      {"1e0005", 6, 1e5f},
-        {"2.5E-", 5, 2.5f},   {"-7e-\n", 4, -7},
+        {"2.5E-", 5, 2.5f},   {"-7e-\n", 4, -7},     {"1e,5", 2, 1},        {"1e/5 ", 2, 1},
     };
     // Whether the bytes lie together in the buffer or arrive a few at a time.
     for (Arrival arrival : {Arrival::together, Arrival::one_byte_a_read, Arrival::three_bytes_a_read}) {
@@ -78,7 +78,7 @@ TEST(ReadGrammar, LongestNumberPrefixIsRead) {
 
 TEST(ReadGrammar, TextWithoutDigitsIsNotANumber) {
     for (const char* text : {"", "   \n", "-", "+", ".", "-.", "--5", "+-5", "e5", ".e1", "inf", "-inf", "nan",
-                             "infinity", "x", "\x01", "abc"}) {
+                             "infinity", "x", "\x01", "abc", ",5", "/5", ",5 ", "/5 "}) {
         float value = 7;
         EXPECT_EQ(read_single(text, value), 0u) << text;
         EXPECT_EQ(value, 7) << text;

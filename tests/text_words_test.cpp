@@ -10,7 +10,6 @@
 namespace kestrion::words {
 namespace {
 
-bool is_space(unsigned c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(unsigned c) { return c - '0' < 10; }
 
 template <class Rule>
