@@ -8,19 +8,13 @@
 #include <cstdint>
 #include <random>
 
+#include "gmp_wide.h"
+
 namespace kestrion {
 namespace {
 
 using Integer = BigInteger<120>;
-
-class Mpz {
-public:
-    Mpz() { mpz_init(value); }
-    ~Mpz() { mpz_clear(value); }
-    Mpz(const Mpz&) = delete;
-    Mpz& operator=(const Mpz&) = delete;
-    mpz_t value;
-};
+using testing::Mpz;
 
 // A random value of up to `bits` bits, sometimes with long runs of ones
 // or zeros, where carries and borrows travel far.

@@ -2,6 +2,7 @@
 // are held to on every target, whether or not its compiler has a 128-bit
 // integer of its own. Words go in and out through mpz_import and
 // mpz_export, since GMP's unsigned long is 32 bits on 32-bit targets.
+// Mpz, a GMP integer that frees itself, serves every test against GMP.
 #pragma once
 
 #include <gmp.h>
