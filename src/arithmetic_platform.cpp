@@ -3,9 +3,7 @@
 #include <cfenv>
 #include <cstdint>
 
-#if KESTRION_HAS_MXCSR
-#include <xmmintrin.h>
-#endif
+#include "float_control.h"
 
 namespace kestrion {
 namespace {
@@ -23,21 +21,8 @@ void set_x87_precision_and_rounding() {
 
 // Subnormal operands and results as IEEE 754 has them, not flushed to zero.
 void keep_subnormals() {
-#if KESTRION_HAS_MXCSR
-    // MXCSR: flush-to-zero is bit 15, denormals-are-zero bit 6.
-    _mm_setcsr(_mm_getcsr() & ~((1u << 15) | (1u << 6)));
-#elif KESTRION_HAS_AARCH64_FPCR
-    // FPCR: flush-to-zero (FZ) is bit 24.
-    uint64_t fpcr;
-    __asm__ volatile("mrs %0, fpcr" : "=r"(fpcr));
-    fpcr &= ~(uint64_t{1} << 24);
-    __asm__ volatile("msr fpcr, %0" : : "r"(fpcr));
-#elif KESTRION_HAS_ARM_FPSCR
-    // FPSCR: flush-to-zero (FZ) is bit 24.
-    uint32_t fpscr;
-    __asm__ volatile("vmrs %0, fpscr" : "=r"(fpscr));
-    fpscr &= ~(uint32_t{1} << 24);
-    __asm__ volatile("vmsr fpscr, %0" : : "r"(fpscr));
+#if KESTRION_HAS_FLOAT_CONTROL
+    float_control::write(float_control::read() & ~float_control::kFlushing);
 #endif
 }
 

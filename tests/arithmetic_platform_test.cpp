@@ -9,39 +9,10 @@
 #include <cstdint>
 
 #include "compiler.h"
-
-#if KESTRION_HAS_MXCSR
-#include <xmmintrin.h>
-#endif
+#include "float_control.h"
 
 namespace kestrion {
 namespace {
-
-// The control register, and the bits crtfastmath.o sets in it.
-#if KESTRION_HAS_MXCSR
-using Control = uint32_t;
-constexpr Control kFlushing = 0x8040;  // flush-to-zero (bit 15), denormals-are-zero (bit 6)
-Control read_control() { return _mm_getcsr(); }
-void write_control(Control c) { _mm_setcsr(c); }
-#elif KESTRION_HAS_AARCH64_FPCR
-using Control = uint64_t;
-constexpr Control kFlushing = 0x1000000;  // FZ (bit 24)
-Control read_control() {
-    Control c;
-    __asm__ volatile("mrs %0, fpcr" : "=r"(c));
-    return c;
-}
-void write_control(Control c) { __asm__ volatile("msr fpcr, %0" : : "r"(c)); }
-#elif KESTRION_HAS_ARM_FPSCR
-using Control = uint32_t;
-constexpr Control kFlushing = 0x1000000;  // FZ (bit 24)
-Control read_control() {
-    Control c;
-    __asm__ volatile("vmrs %0, fpscr" : "=r"(c));
-    return c;
-}
-void write_control(Control c) { __asm__ volatile("vmsr fpscr, %0" : : "r"(c)); }
-#endif
 
 // A subnormal operand doubled, and the smallest normal halved into a
 // subnormal, in float and in double, computed now (volatile) in the current
@@ -56,15 +27,15 @@ void write_control(Control c) { __asm__ volatile("vmsr fpscr, %0" : : "r"(c)); }
 }
 
 TEST(ArithmeticSetUp, KeepsSubnormalsThatStartUpFlushedToZero) {
-#if !(KESTRION_HAS_MXCSR || KESTRION_HAS_AARCH64_FPCR || KESTRION_HAS_ARM_FPSCR)
+#if !KESTRION_HAS_FLOAT_CONTROL
     GTEST_SKIP() << "this processor has no mode that flushes subnormals to zero";
 #else
-    const Control saved = read_control();
-    write_control(saved | kFlushing);
+    const float_control::Register saved = float_control::read();
+    float_control::write(saved | float_control::kFlushing);
     const auto flushed = subnormal_arithmetic();
     set_up_arithmetic();
     const auto kept = subnormal_arithmetic();
-    write_control(saved);
+    float_control::write(saved);
 
     // Flushing was on: every result was 0.
     EXPECT_EQ(flushed, (std::array<uint64_t, 4>{}));
