@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Cross-compiles kestrion for another Linux architecture with the auto back
 # end, checks the back end it chose, leaves the program at BUILD_DIR/kestrion,
-# runs the test suite under qemu-user, leaving the long sweeps and the
-# exhaustive checks out, and builds and checks the architecture's Debian
+# runs the quick suite (the tests labelled quick) under qemu-user, and builds and checks the architecture's Debian
 # package (BUILD_DIR/kestrion_VERSION_ARCH.deb) as scripts/check-package.sh
 # does. Installs with apt-get what it needs: the cross compiler, qemu-user
 # and the packaging tools; the architecture's own libraries are unpacked
@@ -47,5 +46,5 @@ fi
 echo "$arch: back end $chosen"
 cmake --build "$build" -j2
 readelf -h "$build/kestrion" | grep -q "Machine: *$machine" || { echo "$build/kestrion is not an $arch program" >&2; exit 1; }
-ctest --test-dir "$build" -j2 --output-on-failure -LE "sweep|exhaustive"
+ctest --test-dir "$build" -j2 --output-on-failure -L quick
 scripts/check-package.sh "$build"
