@@ -14,8 +14,8 @@
 
 namespace {
 
-using kestrion::fuzz::MemorySink;
-using kestrion::fuzz::MemorySource;
+using kestrion::testing::MemorySink;
+using kestrion::testing::MemorySource;
 constexpr std::string_view kBannerText = kestrion::texts::kBanner;
 constexpr std::string_view kOverflowText = kestrion::kOverflowLine;
 

@@ -1,4 +1,5 @@
-// Byte streams over memory, standing in for the standard streams.
+// Byte streams over memory, standing in for the standard streams: for the
+// tests, the fuzz target and the benchmarks alike.
 #pragma once
 
 #include <algorithm>
