@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "star_pair.h"
+#include "star_pair_values.h"
 
 namespace kestrion::texts {
 

@@ -7,8 +7,9 @@
 #include <type_traits>
 
 #include "compiler.h"
+#include "error_line_sink.h"
 #include "exponential_factor.h"
-#include "star_pair.h"
+#include "star_pair_values.h"
 
 namespace kestrion {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "star_pair.h"
+#include "error_line_sink.h"
 
 namespace kestrion::testing {
 
