@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "arithmetic_platform.h"
+#include "extended_backend.h"
 #include "extended_encoding.h"
 #include "extended_soft.h"
 
@@ -70,6 +71,11 @@ private:
     long double v_;
 };
 
+#endif
+
+static_assert(ExtendedBackend<SoftExtended> && HasStoreStep<SoftExtended> && HasSplitStep<SoftExtended>);
+#if KESTRION_LONG_DOUBLE_IS_X87
+static_assert(ExtendedBackend<NativeExtended> && HasOwnConstant<NativeExtended>);
 #endif
 
 #if defined(KESTRION_EXTENDED_SOFT)

@@ -1,6 +1,7 @@
 // The share computation, written once over an extended-precision type `Ext`
-// (in hardware or in software): every intermediate is an `Ext`, and every value
-// stored in the record is rounded to single precision.
+// (in hardware or in software; what it provides: extended_backend.h): every
+// intermediate is an `Ext`, and every value stored in the record is rounded
+// to single precision.
 #pragma once
 
 #include <limits>
@@ -9,6 +10,7 @@
 #include "compiler.h"
 #include "error_line_sink.h"
 #include "exponential_factor.h"
+#include "extended_backend.h"
 #include "star_pair_values.h"
 
 namespace kestrion {
@@ -18,18 +20,19 @@ namespace kestrion {
 // the back end's own value, computed once; a back end that says otherwise
 // with a Constant type of its own holds that (native: the two doubles,
 // which it loads and adds at each use, cheaper than loading its 80 bits).
-template <class Ext, class = void>
+template <ExtendedBackend Ext>
 struct ConstantOf {
     using type = Ext;
     static constexpr type make(double high, double low) { return Ext(high) + Ext(low); }
 };
-template <class Ext>
-struct ConstantOf<Ext, std::void_t<typename Ext::Constant>> {
+template <ExtendedBackend Ext>
+    requires HasOwnConstant<Ext>
+struct ConstantOf<Ext> {
     using type = typename Ext::Constant;
     static constexpr type make(double high, double low) { return {high, low}; }
 };
 
-template <class Ext>
+template <ExtendedBackend Ext>
 struct ShareConstants {
     static constexpr double kPlanck = 6.626176e-34;
     static constexpr double kLightSpeed = 299792458;
@@ -74,9 +77,9 @@ struct PowerExponent {
 // `x` stored into `field` (single or double precision), and the stored
 // value widened back, as the next step reads it: a store and a load, or
 // both at once where the back end has a step for it.
-template <class Ext, class Field>
+template <ExtendedBackend Ext, class Field>
 KESTRION_INLINE Ext store(Field& field, const Ext& x) {
-    if constexpr (requires { x.store(field); }) {
+    if constexpr (HasStoreStep<Ext>) {
         return x.store(field);
     } else {
         if constexpr (std::is_same_v<Field, float>) {
@@ -91,9 +94,9 @@ KESTRION_INLINE Ext store(Field& field, const Ext& x) {
 // t as t_hi + t_lo (t_hi = double(t), t - t_hi exact, then stored to
 // double): from t's own bits where the back end has a step for it that
 // takes t (it returns false for a t it leaves), else by the subtraction.
-template <class Ext>
+template <ExtendedBackend Ext>
 KESTRION_INLINE void split_to_doubles(const Ext& t, double& t_hi, double& t_lo) {
-    if constexpr (requires { t.split_to_doubles(t_hi, t_lo); }) {
+    if constexpr (HasSplitStep<Ext>) {
         if (t.split_to_doubles(t_hi, t_lo)) [[likely]] return;
     }
     const Ext stored_t_hi = store(t_hi, t);
@@ -104,7 +107,7 @@ KESTRION_INLINE void split_to_doubles(const Ext& t, double& t_hi, double& t_lo) 
 // the back end's format) and ln x: t = y · ln x in extended precision,
 // taken apart for the stored factor, or the overflow or underflow it
 // reaches.
-template <class Ext>
+template <ExtendedBackend Ext>
 KESTRION_INLINE PowerExponent power_exponent(const Ext& log_x, const Ext& y) {
     const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
     const Ext t = y * log_x;
@@ -129,7 +132,7 @@ KESTRION_INLINE float stored_power(const PowerExponent& e) { return exponential_
 // A star's radiance from its stored exponential factor, and its
 // luminosity, given the pair's radiance prefactor ((2h·c)·c)/λ⁵; returns
 // the stored luminosity.
-template <class Ext>
+template <ExtendedBackend Ext>
 KESTRION_INLINE Ext radiance_and_luminosity(const Ext& prefactor, float radius, float& radiance, float& luminosity) {
     const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
     const Ext one(constants.one);
@@ -147,7 +150,7 @@ KESTRION_INLINE Ext radiance_and_luminosity(const Ext& prefactor, float radius, 
 // exponential: both exponents, then both factors, then the rest. The two stars share
 // ((h·c)/λ)/k and the radiance prefactor ((2h·c)·c)/λ⁵, computed once, in
 // exactly the order each star's steps would compute them.
-template <class Ext>
+template <ExtendedBackend Ext>
 void compute_shares_with(StarPairValues& v, ErrorLineSink& errors) {
     const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
     const Ext lambda = store(v.wavelength_m, Ext(v.wavelength_angstrom) * Ext(constants.angstrom));

@@ -7,6 +7,7 @@
 
 #include <mpfr.h>
 
+#include "extended_backend.h"
 #include "extended_encoding.h"
 
 namespace kestrion {
@@ -47,5 +48,7 @@ private:
     mp_limb_t limbs_[kLimbs];
     __mpfr_struct value_;
 };
+
+static_assert(ExtendedBackend<MpfrExtended>);
 
 }  // namespace kestrion
