@@ -54,6 +54,28 @@ using ShortText = SlotText<32>;
 using LongText = SlotText<64>;
 constexpr size_t kLongestSlot = LongText::kSlot;
 
+// Each text fits its slot; a text made longer stops the build here, named.
+template <class Texts, class Text>
+constexpr bool all_fit(const Texts& texts, size_t slot, Text text_of) {
+    for (const auto& t : texts) {
+        if (text_of(t).size() > slot) return false;
+    }
+    return true;
+}
+template <size_t N>
+constexpr size_t total_length(const std::string_view (&parts)[N]) {
+    size_t length = 0;
+    for (std::string_view part : parts) length += part.size();
+    return length;
+}
+static_assert(all_fit(texts::kPrompts, ShortText::kSlot, [](const texts::Prompt& p) { return p.text; }),
+              "a prompt (texts::kPrompts) is longer than its slot, ShortText");
+static_assert(all_fit(texts::kReport, ShortText::kSlot, [](const texts::ReportValue& r) { return r.before; }),
+              "a report text (texts::kReport) is longer than its slot, ShortText");
+static_assert(texts::kDashLine.size() <= LongText::kSlot, "the dashed line (texts::kDashLine) is longer than its slot, LongText");
+static_assert(total_length(texts::kReportEnd) <= LongText::kSlot,
+              "the report's end (texts::kReportEnd) is longer than its slot, LongText");
+
 // The dialogue's texts in their slots, each with its field.
 struct Prompt {
     ShortText text;

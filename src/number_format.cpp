@@ -61,8 +61,10 @@ char* format_whole(uint64_t m, int shift, char* out) {
         out = write_unsigned(groups[--count], out);
         while (count > 0) out = write_digits(groups[--count], 8, out);
     }
-    std::memcpy(out, ".000000", 7);
-    return out + 7;
+    constexpr char kNoDecimals[] = ".000000";
+    static_assert(sizeof kNoDecimals - 1 == 1 + kFixedDecimals);
+    std::memcpy(out, kNoDecimals, 1 + kFixedDecimals);
+    return out + 1 + kFixedDecimals;
 }
 
 // The values the usual path below leaves out: NaN, the infinities, and
@@ -100,6 +102,7 @@ static_assert(KESTRION_DOUBLE_MATH_IS_DOUBLE, "the printer's scaling is one exac
 // their leading zeros, found from the digits themselves, and the point
 // goes in before the last six by a shift: they are the top six bytes of
 // the last eight digits, moved up by one byte over a '.' in the lowest.
+static_assert(kFixedDecimals == 6, "the word splits below put the point before the last six of eight digits");
 char* format_fixed6(float value, char* out) {
     const auto bits = kestrion::bit_cast<uint32_t>(value);
     constexpr uint32_t kUsualBound = 0x4b000000;  // the bits of 2^23; NaN and the infinities lie above
@@ -109,7 +112,7 @@ char* format_fixed6(float value, char* out) {
     *out = '-';
     out += SingleLayout::negative(bits) ? 1 : 0;
     constexpr double kTwoTo52 = 0x1p52;
-    const double scaled = static_cast<double>(std::fabs(value)) * 1e6;
+    const double scaled = static_cast<double>(std::fabs(value)) * static_cast<double>(kPowersOfTen[kFixedDecimals]);
     const uint64_t n = kestrion::bit_cast<uint64_t>(scaled + kTwoTo52) - kestrion::bit_cast<uint64_t>(kTwoTo52);
     uint64_t last_eight;
     if (n < kPowersOfTen[8]) {
@@ -137,7 +140,7 @@ char* format_fixed6(float value, char* out) {
         out += 2;
     }
     words::store(out, '.' | ((last_eight >> 16) << 8));
-    return out + 7;
+    return out + 1 + kFixedDecimals;
 }
 
 }  // namespace kestrion
