@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "compiler.h"
-#include "extended_encoding.h"
 #include "extended_soft_format.h"
 #include "wide_division.h"
 #include "wide_integer.h"
@@ -26,8 +25,10 @@ public:
         : v_(soft::from_ieee<kSingle>(kestrion::bit_cast<uint32_t>(f))) {}
     KESTRION_INLINE constexpr explicit SoftExtended(double d)
         : v_(soft::from_ieee<kDouble>(kestrion::bit_cast<uint64_t>(d))) {}
-    static constexpr SoftExtended from_encoding(X87Encoding e) { return SoftExtended(soft::from_encoding(e)); }
-    constexpr X87Encoding encoding() const { return soft::to_encoding(v_); }
+    // The value unpacked, as the format holds it (extended_soft_format.h),
+    // and a value made from it.
+    constexpr const soft::Value& value() const { return v_; }
+    constexpr SoftExtended(soft::Value v) : v_(v) {}
 
     KESTRION_INLINE constexpr float to_float() const {
         return kestrion::bit_cast<float>(static_cast<uint32_t>(soft::to_ieee<kSingle>(v_)));
@@ -58,7 +59,6 @@ public:
 
 private:
     using Value = soft::Value;
-    constexpr SoftExtended(Value v) : v_(v) {}
 
     // Sums of finite nonzero operands whose exponents lie at most 64 apart
     // are exact in 128 bits before rounding: the larger magnitude x at the

@@ -11,9 +11,9 @@
 
 #include "arithmetic_platform.h"
 #include "compiler.h"
-#include "extended_encoding.h"
 #include "ieee_format.h"
 #include "wide_integer.h"
+#include "x87_format.h"
 
 namespace kestrion::soft {
 
@@ -100,24 +100,6 @@ KESTRION_INLINE constexpr Value round(bool negative, uint64_t significand, uint6
         return rounded_up_by(negative, significand, rounds_up(significand, rest), exponent);
     }
     return round_beyond_normal(negative, significand, rest, exponent);
-}
-
-// The x87 encoding, unpacked and packed. Every finite value of the format
-// is exact in both forms.
-constexpr Value from_encoding(X87Encoding e) {
-    const bool negative = e.negative();
-    if (e.biased_exponent() == kX87MaxExponent) return e.is_inf() ? infinity(negative) : nan();
-    if (e.significand == 0) return zero(negative);
-    return normalised(negative, e.significand, e.low_bit_exponent() + kX87LowBitOffset);
-}
-
-constexpr X87Encoding to_encoding(const Value& v) {
-    if (is_nan(v)) return X87Encoding::nan();
-    if (is_infinite(v)) return X87Encoding::infinity(v.negative);
-    if (is_zero(v)) return X87Encoding::zero(v.negative);
-    const uint16_t sign = X87Encoding::sign_bit(v.negative);
-    if (v.exponent >= 1) return {static_cast<uint16_t>(sign | v.exponent), v.significand};
-    return {sign, v.significand >> (1 - v.exponent)};  // subnormal: no bit is lost
 }
 
 // The x87 exponent of a value whose IEEE exponent field is f, normal: f + this.

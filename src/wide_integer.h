@@ -27,7 +27,6 @@ inline constexpr Uint128 make(uint64_t high, uint64_t low) { return {high, low};
 inline constexpr uint64_t high(Uint128 x) { return x.high; }
 inline constexpr uint64_t low(Uint128 x) { return x.low; }
 inline constexpr bool is_zero(Uint128 x) { return (x.high | x.low) == 0; }
-inline constexpr bool equal(Uint128 a, Uint128 b) { return a.high == b.high && a.low == b.low; }
 inline constexpr bool less(Uint128 a, Uint128 b) { return a.high < b.high || (a.high == b.high && a.low < b.low); }
 
 // a + b modulo 2^128: exact when the sum is below 2^128; a caller that
@@ -99,7 +98,6 @@ inline constexpr Uint128 make(uint64_t high, uint64_t low) { return (static_cast
 inline constexpr uint64_t high(Uint128 x) { return static_cast<uint64_t>(x >> 64); }
 inline constexpr uint64_t low(Uint128 x) { return static_cast<uint64_t>(x); }
 inline constexpr bool is_zero(Uint128 x) { return x == 0; }
-inline constexpr bool equal(Uint128 a, Uint128 b) { return a == b; }
 inline constexpr bool less(Uint128 a, Uint128 b) { return a < b; }
 inline constexpr Uint128 add(Uint128 a, Uint128 b) { return a + b; }
 inline constexpr Uint128 subtract(Uint128 a, Uint128 b) {

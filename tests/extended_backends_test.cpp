@@ -213,12 +213,12 @@ private:
 
 template <class Ext>
 X87Encoding apply(int op, X87Encoding a, X87Encoding b) {
-    const Ext x = Ext::from_encoding(a), y = Ext::from_encoding(b);
+    const Ext x = from_encoding<Ext>(a), y = from_encoding<Ext>(b);
     switch (op) {
-        case 0: return (x + y).encoding();
-        case 1: return (x - y).encoding();
-        case 2: return (x * y).encoding();
-        default: return (x / y).encoding();
+        case 0: return encoding(x + y);
+        case 1: return encoding(x - y);
+        case 2: return encoding(x * y);
+        default: return encoding(x / y);
     }
 }
 
@@ -232,12 +232,12 @@ void expect_every_operation_rounds_the_same(int scale) {
             const X87Encoding want = apply<Reference>(op, a, b), got = apply<Candidate>(op, a, b);
             ASSERT_TRUE(same(want, got)) << show(a) << " op" << op << " " << show(b) << ": want " << show(want)
                                          << ", got " << show(got);
-            const Reference rx = Reference::from_encoding(a), ry = Reference::from_encoding(b);
-            const Candidate cx = Candidate::from_encoding(a), cy = Candidate::from_encoding(b);
+            const Reference rx = from_encoding<Reference>(a), ry = from_encoding<Reference>(b);
+            const Candidate cx = from_encoding<Candidate>(a), cy = from_encoding<Candidate>(b);
             ASSERT_EQ(rx >= ry, cx >= cy) << show(a) << " >= " << show(b);
             ASSERT_EQ(rx <= ry, cx <= cy) << show(a) << " <= " << show(b);
-            const Reference r = Reference::from_encoding(want);
-            const Candidate c = Candidate::from_encoding(want);
+            const Reference r = from_encoding<Reference>(want);
+            const Candidate c = from_encoding<Candidate>(want);
             ASSERT_EQ(float_bits(r.to_float()), float_bits(c.to_float())) << show(want);
             ASSERT_EQ(double_bits(r.to_double()), double_bits(c.to_double())) << show(want);
         }
@@ -259,16 +259,16 @@ void expect_stores_round_once_at_their_midpoints(int scale) {
     }
     for (int i = 0; i < 100'000 * scale; ++i) {
         const X87Encoding x = static_cast<size_t>(i) < edges.size() ? edges[static_cast<size_t>(i)] : maker.store_midpoint(i % 2 == 0);
-        const Reference r = Reference::from_encoding(x);
-        const Candidate c = Candidate::from_encoding(x);
+        const Reference r = from_encoding<Reference>(x);
+        const Candidate c = from_encoding<Candidate>(x);
         ASSERT_EQ(float_bits(r.to_float()), float_bits(c.to_float())) << show(x);
         ASSERT_EQ(double_bits(r.to_double()), double_bits(c.to_double())) << show(x);
         // A store whose value is read straight back: the field, and the value back.
         float single = 0;
         double wide = 0;
-        ASSERT_TRUE(same(Reference(r.to_float()).encoding(), store(single, c).encoding())) << show(x);
+        ASSERT_TRUE(same(encoding(Reference(r.to_float())), encoding(store(single, c)))) << show(x);
         ASSERT_EQ(float_bits(single), float_bits(r.to_float())) << show(x);
-        ASSERT_TRUE(same(Reference(r.to_double()).encoding(), store(wide, c).encoding())) << show(x);
+        ASSERT_TRUE(same(encoding(Reference(r.to_double())), encoding(store(wide, c)))) << show(x);
         ASSERT_EQ(double_bits(wide), double_bits(r.to_double())) << show(x);
     }
 }
@@ -280,8 +280,8 @@ void expect_singles_and_doubles_widen_exactly(int scale) {
         const uint64_t bits = random();
         const float f = kestrion::bit_cast<float>(static_cast<uint32_t>(bits));
         const double d = kestrion::bit_cast<double>(bits);
-        ASSERT_TRUE(same(Reference(f).encoding(), Candidate(f).encoding())) << std::hex << bits;
-        ASSERT_TRUE(same(Reference(d).encoding(), Candidate(d).encoding())) << std::hex << bits;
+        ASSERT_TRUE(same(encoding(Reference(f)), encoding(Candidate(f)))) << std::hex << bits;
+        ASSERT_TRUE(same(encoding(Reference(d)), encoding(Candidate(d)))) << std::hex << bits;
     }
 }
 
@@ -304,10 +304,10 @@ void expect_splits_as_the_subtraction_does(int scale) {
             const uint64_t low = (i % 3 == 0 ? 0x400 : random() & 0x7ff) + (i % 5 == 0 ? random() % 3 - 1 : 0);
             e = maker.make(e.negative(), biased, (random() & ~uint64_t{0x7ff}) | (low & 0x7ff));
         }
-        const Reference r = Reference::from_encoding(e);
+        const Reference r = from_encoding<Reference>(e);
         const double want_hi = r.to_double(), want_lo = (r - Reference(want_hi)).to_double();
         double hi = 0, lo = 0;
-        split_to_doubles(Candidate::from_encoding(e), hi, lo);
+        split_to_doubles(from_encoding<Candidate>(e), hi, lo);
         ASSERT_EQ(double_bits(hi), double_bits(want_hi)) << show(e);
         if (std::isfinite(want_hi)) {
             ASSERT_EQ(double_bits(lo), double_bits(want_lo)) << show(e);

@@ -14,17 +14,17 @@ constexpr mpfr_exp_t kExtendedEminSubnormal = -16444;
 
 // An IEEE binary format: `bits` of significand, and the MPFR exponent of its
 // least normal number (2^-126 is 0.1 × 2^-125).
-struct IeeeFormat {
+struct MpfrFormat {
     int bits;
     mpfr_exp_t min_normal_exponent;
 };
-constexpr IeeeFormat kSingle{24, -125};
-constexpr IeeeFormat kDouble{53, -1021};
+constexpr MpfrFormat kSingleFormat{24, -125};
+constexpr MpfrFormat kDoubleFormat{53, -1021};
 
 // x rounded once, to nearest even, to `format`, with its subnormals, as a
 // double (exact for both formats; a float result converts exactly, and one
 // rounded past the largest float is 2^128, which converts to infinity).
-double round_to(mpfr_srcptr x, IeeeFormat format) {
+double round_to(mpfr_srcptr x, MpfrFormat format) {
     if (!mpfr_number_p(x) || mpfr_zero_p(x)) return mpfr_get_d(x, MPFR_RNDN);
     const mpfr_exp_t e = mpfr_get_exp(x);
     const mpfr_exp_t shortfall = e < format.min_normal_exponent ? format.min_normal_exponent - e : 0;
@@ -38,7 +38,7 @@ double round_to(mpfr_srcptr x, IeeeFormat format) {
         const double r = tie ? 0.0 : std::ldexp(1.0, static_cast<int>(e));
         return negative ? -r : r;
     }
-    mp_limb_t limbs[(kDouble.bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS];
+    mp_limb_t limbs[(kDoubleFormat.bits + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS];
     __mpfr_struct y;
     mpfr_custom_init(limbs, bits);
     mpfr_custom_init_set(&y, MPFR_ZERO_KIND, 0, bits, limbs);
@@ -48,8 +48,8 @@ double round_to(mpfr_srcptr x, IeeeFormat format) {
 
 // mpfr_get_d rounds correctly, once, wherever the result is a normal double.
 double round_to_double(mpfr_srcptr x) {
-    if (mpfr_regular_p(x) && mpfr_get_exp(x) >= kDouble.min_normal_exponent) return mpfr_get_d(x, MPFR_RNDN);
-    return round_to(x, kDouble);
+    if (mpfr_regular_p(x) && mpfr_get_exp(x) >= kDoubleFormat.min_normal_exponent) return mpfr_get_d(x, MPFR_RNDN);
+    return round_to(x, kDoubleFormat);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ MpfrExtended& MpfrExtended::operator=(const MpfrExtended& other) {
 
 void MpfrExtended::subnormalize(int ternary) { mpfr_subnormalize(get(), ternary, MPFR_RNDN); }
 
-float MpfrExtended::to_float() const { return static_cast<float>(round_to(get(), kSingle)); }
+float MpfrExtended::to_float() const { return static_cast<float>(round_to(get(), kSingleFormat)); }
 
 double MpfrExtended::to_double() const { return round_to_double(get()); }
 

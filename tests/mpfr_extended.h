@@ -8,7 +8,7 @@
 #include <mpfr.h>
 
 #include "extended_backend.h"
-#include "extended_encoding.h"
+#include "x87_encoding.h"
 
 namespace kestrion {
 
@@ -48,6 +48,10 @@ private:
     mp_limb_t limbs_[kLimbs];
     __mpfr_struct value_;
 };
+
+template <>
+inline MpfrExtended from_encoding<MpfrExtended>(X87Encoding e) { return MpfrExtended::from_encoding(e); }
+inline X87Encoding encoding(const MpfrExtended& x) { return x.encoding(); }
 
 static_assert(ExtendedBackend<MpfrExtended>);
 

@@ -9,6 +9,7 @@
 #include "extended.h"
 #include "expected_text.h"
 #include "recording_sink.h"
+#include "x87_encoding.h"
 
 namespace kestrion {
 namespace {
@@ -93,9 +94,9 @@ TEST(ShareConstants, PinnedValuesAreCorrectlyRounded) {
     mpfr_clears(exact, pinned, static_cast<mpfr_ptr>(nullptr));
 
     const Extended planck(Constants::kPlanck), light_speed(Constants::kLightSpeed);
-    EXPECT_EQ(Extended(constants.planck_light_speed).encoding(), (planck * light_speed).encoding());
-    EXPECT_EQ(Extended(constants.radiance_numerator).encoding(),
-              (((Extended(2.0f) * planck) * light_speed) * light_speed).encoding());
+    EXPECT_EQ(encoding(Extended(constants.planck_light_speed)), encoding(planck * light_speed));
+    EXPECT_EQ(encoding(Extended(constants.radiance_numerator)),
+              encoding(((Extended(2.0f) * planck) * light_speed) * light_speed));
 }
 
 }  // namespace

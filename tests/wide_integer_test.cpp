@@ -24,7 +24,6 @@ struct Form {
     uint64_t (*high)(U);
     uint64_t (*low)(U);
     bool (*is_zero)(U);
-    bool (*equal)(U, U);
     bool (*less)(U, U);
     U (*add)(U, U);
     U (*subtract)(U, U);
@@ -35,7 +34,7 @@ struct Form {
     U (*shift_right_jam)(U, int64_t);
 };
 constexpr Form<two_words::Uint128> kTwoWords = {
-    two_words::make,     two_words::high,     two_words::low,           two_words::is_zero,   two_words::equal,
+    two_words::make,     two_words::high,     two_words::low,           two_words::is_zero,
     two_words::less,     two_words::add,      two_words::subtract,      two_words::multiply,  two_words::leading_zeros,
     two_words::shift_left, two_words::shift_right, two_words::shift_right_jam,
 };
@@ -72,8 +71,7 @@ void expect_steps_match_gmp(const Form<U>& form) {
         set_words(zb, bh, bl);
         const int order = mpz_cmp(za, zb);
         ASSERT_EQ(form.less(a, b), order < 0);
-        ASSERT_EQ(form.equal(a, b), order == 0);
-        ASSERT_TRUE(form.equal(a, form.make(ah, al)));
+        ASSERT_TRUE(form.high(a) == ah && form.low(a) == al);
         ASSERT_EQ(form.is_zero(a), mpz_sgn(za.value) == 0);
         mpz_add(want, za, zb);
         if (mpz_cmp(want, two_to_128) < 0) {
@@ -109,7 +107,7 @@ TEST(WideInteger, PairOfWordsMatchesGmp) { expect_steps_match_gmp(kTwoWords); }
 
 #if KESTRION_HAS_UINT128
 constexpr Form<builtin::Uint128> kBuiltin = {
-    builtin::make,     builtin::high,     builtin::low,           builtin::is_zero,   builtin::equal,
+    builtin::make,     builtin::high,     builtin::low,           builtin::is_zero,
     builtin::less,     builtin::add,      builtin::subtract,      builtin::multiply,  builtin::leading_zeros,
     builtin::shift_left, builtin::shift_right, builtin::shift_right_jam,
 };
