@@ -1,10 +1,9 @@
 // The extended-precision type the share computation uses, chosen when the
 // build is configured (KESTRION_EXTENDED): the x87 unit in hardware
 // (native), or the same format in software (soft). Both give the same bits
-// for every result but a NaN, which both give as a NaN: the x87 unit makes
-// its default NaN (negative) for an invalid operation and keeps a NaN
-// operand's sign and payload, while soft's NaN carries neither. No printed
-// byte depends on it: every NaN prints "nan".
+// for every result, NaNs included: soft makes the unit's default NaN
+// (negative, quiet) for an invalid operation and passes a NaN operand's
+// sign and payload on as the unit does.
 #pragma once
 
 #include "arithmetic_platform.h"

@@ -94,15 +94,18 @@ private:
                 return soft::round(a.negative, wide::high(m), wide::low(m), a.exponent - shift);
             }
         }
-        return add_rare(a, b);
+        return add_rare(a, b, subtract);
     }
 
     // Zeros, infinities, NaN, and finite addends more than 64 binades
     // apart: those are aligned below the top with the bits shifted out of
     // the smaller kept as a sticky bit, far below where the result rounds.
-    KESTRION_RARE static constexpr Value add_rare(Value a, Value b) {
-        if (soft::is_nan(a) || soft::is_nan(b)) return soft::nan();
-        if (soft::is_infinite(a)) return soft::is_infinite(b) && a.negative != b.negative ? soft::nan() : a;
+    KESTRION_RARE static constexpr Value add_rare(Value a, Value b, bool subtract) {
+        if (soft::is_nan(a) || soft::is_nan(b)) {
+            b.negative = b.negative != subtract;  // a subtraction leaves a NaN's sign alone
+            return soft::nan_result(a, b);
+        }
+        if (soft::is_infinite(a)) return soft::is_infinite(b) && a.negative != b.negative ? soft::default_nan() : a;
         if (soft::is_infinite(b)) return b;
         if (soft::is_zero(a)) return soft::is_zero(b) ? soft::zero(a.negative && b.negative) : b;
         if (soft::is_zero(b)) return a;
@@ -131,9 +134,9 @@ private:
     }
 
     KESTRION_RARE static constexpr Value multiply_rare(Value a, Value b, bool negative) {
-        if (soft::is_nan(a) || soft::is_nan(b)) return soft::nan();
+        if (soft::is_nan(a) || soft::is_nan(b)) return soft::nan_result(a, b);
         if (soft::is_infinite(a) || soft::is_infinite(b)) {
-            return soft::is_zero(a) || soft::is_zero(b) ? soft::nan() : soft::infinity(negative);
+            return soft::is_zero(a) || soft::is_zero(b) ? soft::default_nan() : soft::infinity(negative);
         }
         return soft::zero(negative);
     }
@@ -165,10 +168,10 @@ private:
     }
 
     KESTRION_RARE static constexpr Value divide_rare(Value a, Value b, bool negative) {
-        if (soft::is_nan(a) || soft::is_nan(b)) return soft::nan();
-        if (soft::is_infinite(a)) return soft::is_infinite(b) ? soft::nan() : soft::infinity(negative);
+        if (soft::is_nan(a) || soft::is_nan(b)) return soft::nan_result(a, b);
+        if (soft::is_infinite(a)) return soft::is_infinite(b) ? soft::default_nan() : soft::infinity(negative);
         if (soft::is_infinite(b)) return soft::zero(negative);
-        if (soft::is_zero(b)) return soft::is_zero(a) ? soft::nan() : soft::infinity(negative);
+        if (soft::is_zero(b)) return soft::is_zero(a) ? soft::default_nan() : soft::infinity(negative);
         return soft::zero(negative);
     }
 

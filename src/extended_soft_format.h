@@ -33,8 +33,9 @@ KESTRION_INLINE constexpr uint64_t rounds_up(uint64_t low_bit, uint64_t rest) {
 //   2^(exponent - kX87LowBitOffset); a subnormal of the format is held
 //   normalised too, with an exponent below 1 (down to -62);
 // - zero: significand 0, exponent kZeroExponent;
-// - infinity: significand 0, exponent kX87MaxExponent; NaN: significand 1,
-//   exponent kX87MaxExponent.
+// - infinity: significand 0, exponent kX87MaxExponent; NaN: exponent
+//   kX87MaxExponent, and as significand the x87 NaN's significand less its
+//   integer bit (so its quiet bit, kQuietBit, and payload; never 0).
 // The significand's top bit alone says finite and nonzero, so one test of
 // (a.significand & b.significand) takes both operands of an operation down
 // the common path; and (exponent, significand) orders magnitudes.
@@ -46,11 +47,29 @@ struct Value {
 
 constexpr Value zero(bool negative) { return {0, kZeroExponent, negative}; }
 constexpr Value infinity(bool negative) { return {0, kX87MaxExponent, negative}; }
-constexpr Value nan() { return {1, kX87MaxExponent, false}; }
+inline constexpr uint64_t kQuietBit = kTopBit >> 1;
+// The x87 unit's default NaN, the result of an invalid operation on
+// operands that are not NaN: negative, quiet, no payload.
+constexpr Value default_nan() { return {kQuietBit, kX87MaxExponent, true}; }
 constexpr bool both_finite_nonzero(const Value& a, const Value& b) { return ((a.significand & b.significand) >> 63) != 0; }
 constexpr bool is_zero(const Value& v) { return v.significand == 0 && v.exponent != kX87MaxExponent; }
 constexpr bool is_infinite(const Value& v) { return v.significand == 0 && v.exponent == kX87MaxExponent; }
 constexpr bool is_nan(const Value& v) { return v.significand != 0 && v.exponent == kX87MaxExponent; }
+
+// The result of an operation with a NaN operand, as the x87 unit gives
+// it: that NaN made quiet; of two, a quiet one over a signalling one, else
+// the larger significand, and of two equal ones the positive, unless both
+// are negative. `a` or `b` is a NaN.
+constexpr Value nan_result(Value a, Value b) {
+    if (is_nan(a) && is_nan(b)) {
+        const bool a_quiet = (a.significand & kQuietBit) != 0, b_quiet = (b.significand & kQuietBit) != 0;
+        if (a_quiet != b_quiet) return nan_result(a_quiet ? a : b, zero(false));
+        if (a.significand != b.significand) return nan_result(a.significand > b.significand ? a : b, zero(false));
+        return {a.significand | kQuietBit, kX87MaxExponent, a.negative && b.negative};
+    }
+    const Value& n = is_nan(a) ? a : b;
+    return {n.significand | kQuietBit, kX87MaxExponent, n.negative};
+}
 
 // m (nonzero) shifted up to a set top bit, with its exponent.
 constexpr Value normalised(bool negative, uint64_t m, int32_t exponent) {
@@ -113,7 +132,12 @@ KESTRION_RARE constexpr Value from_ieee_rare(uint64_t bits) {
     const bool negative = L::negative(bits);
     const uint64_t field = L::field(bits);
     const uint64_t fraction = L::fraction(bits);
-    if (field == L::kExponentMask) return fraction == 0 ? infinity(negative) : nan();
+    // A NaN keeps its sign and payload, its fraction at the top of the
+    // x87 fraction, and is made quiet.
+    if (field == L::kExponentMask) {
+        return fraction == 0 ? infinity(negative)
+                             : Value{kQuietBit | (fraction << (63 - L::kFractionBits)), kX87MaxExponent, negative};
+    }
     if (fraction == 0) return zero(negative);
     // A subnormal is fraction · 2^(1 - bias - kFractionBits): as a normal
     // number with exponent field 1, less the hidden bit.
@@ -137,7 +161,8 @@ template <IeeeFormat F>
 KESTRION_RARE constexpr uint64_t to_ieee_rare(const Value& v) {
     using L = IeeeLayout<F>;
     const uint64_t sign = uint64_t{v.negative} << L::kSignShift;
-    if (is_nan(v)) return L::kQuietNan;
+    // A NaN keeps its sign and the top of its payload, and is quiet.
+    if (is_nan(v)) return sign | L::kQuietNan | (v.significand >> (63 - L::kFractionBits));
     if (is_infinite(v)) return sign | L::kInfinity;
     if (is_zero(v)) return sign;
     const int32_t field = v.exponent - kRebias<F>;  // as a normal number; at most 0 here, or past the top

@@ -36,11 +36,11 @@ struct CandidateName {
     }
 };
 
-uint32_t float_bits(float f) { return std::isnan(f) ? 0x7fc00000u : kestrion::bit_cast<uint32_t>(f); }
-uint64_t double_bits(double d) { return std::isnan(d) ? 0x7ff8000000000000u : kestrion::bit_cast<uint64_t>(d); }
+uint32_t float_bits(float f) { return kestrion::bit_cast<uint32_t>(f); }
+uint64_t double_bits(double d) { return kestrion::bit_cast<uint64_t>(d); }
 
-// Equal encodings, or both NaN (whose payloads the back ends do not share).
-bool same(X87Encoding a, X87Encoding b) { return a == b || (a.is_nan() && b.is_nan()); }
+// The same bits, NaNs' signs and payloads included.
+bool same(X87Encoding a, X87Encoding b) { return a == b; }
 
 std::string show(X87Encoding e) {
     char text[40];

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "compiler.h"
+
 namespace kestrion {
 namespace {
 
@@ -65,16 +67,36 @@ MpfrExtended::MpfrExtended() {
     mpfr_custom_init_set(&value_, MPFR_ZERO_KIND, 0, kPrecision, limbs_);
 }
 
-MpfrExtended::MpfrExtended(float f) : MpfrExtended() { mpfr_set_flt(get(), f, MPFR_RNDN); }
+namespace {
+// A NaN's fraction, `bits` of it, at the top of the x87 fraction, made quiet.
+constexpr uint64_t kQuiet = uint64_t{1} << 62;
+uint64_t widened_nan_fraction(uint64_t fraction, int bits) { return kQuiet | (fraction << (63 - bits)); }
+}  // namespace
 
-MpfrExtended::MpfrExtended(double d) : MpfrExtended() { mpfr_set_d(get(), d, MPFR_RNDN); }
+MpfrExtended::MpfrExtended(float f) : MpfrExtended() {
+    mpfr_set_flt(get(), f, MPFR_RNDN);
+    const auto bits = kestrion::bit_cast<uint32_t>(f);
+    if (std::isnan(f)) set_nan((bits >> 31) != 0, widened_nan_fraction(bits & 0x7fffff, 23));
+}
+
+MpfrExtended::MpfrExtended(double d) : MpfrExtended() {
+    mpfr_set_d(get(), d, MPFR_RNDN);
+    const auto bits = kestrion::bit_cast<uint64_t>(d);
+    if (std::isnan(d)) set_nan((bits >> 63) != 0, widened_nan_fraction(bits & 0xfffffffffffff, 52));
+}
+
+void MpfrExtended::set_nan(bool negative, uint64_t fraction) {
+    mpfr_set_nan(get());
+    nan_negative_ = negative;
+    nan_fraction_ = fraction;
+}
 
 // Both directions go through 32-bit halves, which mpfr's unsigned long
 // functions take on every platform.
 MpfrExtended MpfrExtended::from_encoding(X87Encoding e) {
     MpfrExtended r;
     if (e.is_nan()) {
-        mpfr_set_nan(r.get());
+        r.set_nan(e.negative(), e.significand & ~kX87IntegerBit);
         return r;
     }
     if (e.is_inf()) {
@@ -92,7 +114,7 @@ MpfrExtended MpfrExtended::from_encoding(X87Encoding e) {
 
 X87Encoding MpfrExtended::encoding() const {
     const bool negative = mpfr_signbit(get()) != 0;
-    if (mpfr_nan_p(get())) return X87Encoding::nan();
+    if (mpfr_nan_p(get())) return {static_cast<uint16_t>(X87Encoding::sign_bit(nan_negative_) | kX87MaxExponent), kX87IntegerBit | nan_fraction_};
     if (mpfr_inf_p(get())) return X87Encoding::infinity(negative);
     if (mpfr_zero_p(get())) return X87Encoding::zero(negative);
     // The value is 0.1… × 2^exp, so its top bit is worth 2^(exp - 1).
@@ -111,24 +133,73 @@ X87Encoding MpfrExtended::encoding() const {
     return {static_cast<uint16_t>(X87Encoding::sign_bit(negative) | biased), (top << 32) | bottom};
 }
 
-MpfrExtended::MpfrExtended(const MpfrExtended& other) : MpfrExtended() { mpfr_set(get(), other.get(), MPFR_RNDN); }
+MpfrExtended::MpfrExtended(const MpfrExtended& other)
+    : MpfrExtended() {
+    *this = other;
+}
 
 MpfrExtended& MpfrExtended::operator=(const MpfrExtended& other) {
     mpfr_set(get(), other.get(), MPFR_RNDN);
+    nan_negative_ = other.nan_negative_;
+    nan_fraction_ = other.nan_fraction_;
     return *this;
 }
 
 void MpfrExtended::subnormalize(int ternary) { mpfr_subnormalize(get(), ternary, MPFR_RNDN); }
 
-float MpfrExtended::to_float() const { return static_cast<float>(round_to(get(), kSingleFormat)); }
+// A NaN stored keeps its sign and the top of its payload, and is quiet.
+float MpfrExtended::to_float() const {
+    if (mpfr_nan_p(get())) {
+        return kestrion::bit_cast<float>(static_cast<uint32_t>((uint32_t{nan_negative_} << 31) | 0x7fc00000u |
+                                                               static_cast<uint32_t>(nan_fraction_ >> 40)));
+    }
+    return static_cast<float>(round_to(get(), kSingleFormat));
+}
 
-double MpfrExtended::to_double() const { return round_to_double(get()); }
+double MpfrExtended::to_double() const {
+    if (mpfr_nan_p(get())) {
+        return kestrion::bit_cast<double>((uint64_t{nan_negative_} << 63) | 0x7ff8000000000000u | (nan_fraction_ >> 11));
+    }
+    return round_to_double(get());
+}
 
-#define KESTRION_BINARY_OPERATION(op, function)                                \
-    MpfrExtended operator op(const MpfrExtended& a, const MpfrExtended& b) {   \
-        MpfrExtended r;                                                        \
-        r.subnormalize(function(r.get(), a.get(), b.get(), MPFR_RNDN));        \
-        return r;                                                              \
+// An operation with a NaN operand gives, as the x87 unit does, that NaN
+// made quiet; of two, the quiet one over a signalling one, else the one
+// with the larger significand, and of two equal ones the positive one
+// unless both are negative.
+MpfrExtended nan_result(const MpfrExtended& a, const MpfrExtended& b) {
+    const bool a_nan = mpfr_nan_p(a.get()) != 0, b_nan = mpfr_nan_p(b.get()) != 0;
+    MpfrExtended r;
+    const MpfrExtended* from = a_nan ? &a : &b;
+    bool negative = from->nan_negative_;
+    if (a_nan && b_nan) {
+        const bool a_quiet = (a.nan_fraction_ & kQuiet) != 0, b_quiet = (b.nan_fraction_ & kQuiet) != 0;
+        if (a_quiet != b_quiet) {
+            from = a_quiet ? &a : &b;
+        } else if (a.nan_fraction_ != b.nan_fraction_) {
+            from = a.nan_fraction_ > b.nan_fraction_ ? &a : &b;
+        }
+        negative = a.nan_fraction_ == b.nan_fraction_ && a_quiet == b_quiet ? a.nan_negative_ && b.nan_negative_
+                                                                           : from->nan_negative_;
+    }
+    r.set_nan(negative, from->nan_fraction_ | kQuiet);
+    return r;
+}
+
+// An operation rounded as the unit rounds it; an invalid one (no NaN
+// operand, a NaN result) gives the unit's default NaN: negative, quiet.
+template <class Operation>
+MpfrExtended operate(const MpfrExtended& a, const MpfrExtended& b, Operation operation) {
+    if (mpfr_nan_p(a.get()) || mpfr_nan_p(b.get())) return nan_result(a, b);
+    MpfrExtended r;
+    r.subnormalize(operation(r.get(), a.get(), b.get(), MPFR_RNDN));
+    if (mpfr_nan_p(r.get())) r.set_nan(true, kQuiet);
+    return r;
+}
+
+#define KESTRION_BINARY_OPERATION(op, function)                              \
+    MpfrExtended operator op(const MpfrExtended& a, const MpfrExtended& b) { \
+        return operate(a, b, function);                                      \
     }
 KESTRION_BINARY_OPERATION(+, mpfr_add)
 KESTRION_BINARY_OPERATION(-, mpfr_sub)

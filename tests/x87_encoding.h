@@ -49,7 +49,9 @@ template <>
 constexpr SoftExtended from_encoding<SoftExtended>(X87Encoding e) {
     using namespace soft;
     const bool negative = e.negative();
-    if (e.biased_exponent() == kX87MaxExponent) return SoftExtended(e.is_inf() ? infinity(negative) : nan());
+    if (e.biased_exponent() == kX87MaxExponent) {
+        return SoftExtended(e.is_inf() ? infinity(negative) : Value{e.significand & ~kTopBit, kX87MaxExponent, negative});
+    }
     if (e.significand == 0) return SoftExtended(zero(negative));
     return SoftExtended(normalised(negative, e.significand, e.low_bit_exponent() + kX87LowBitOffset));
 }
@@ -57,10 +59,10 @@ constexpr SoftExtended from_encoding<SoftExtended>(X87Encoding e) {
 constexpr X87Encoding encoding(const SoftExtended& x) {
     using namespace soft;
     const Value v = x.value();
-    if (is_nan(v)) return X87Encoding::nan();
+    const uint16_t sign = X87Encoding::sign_bit(v.negative);
+    if (is_nan(v)) return {static_cast<uint16_t>(sign | kX87MaxExponent), kX87IntegerBit | v.significand};
     if (is_infinite(v)) return X87Encoding::infinity(v.negative);
     if (is_zero(v)) return X87Encoding::zero(v.negative);
-    const uint16_t sign = X87Encoding::sign_bit(v.negative);
     if (v.exponent >= 1) return {static_cast<uint16_t>(sign | v.exponent), v.significand};
     return {sign, v.significand >> (1 - v.exponent)};  // subnormal: no bit is lost
 }
