@@ -133,13 +133,25 @@ Finished run_program(const Launch& launch, Feed feed) {
     size_t pending_at = 0;
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
+    const auto deadline = std::chrono::steady_clock::now() + launch.time_limit;
+    const auto runaway = [&](const std::string& what) {
+        ::kill(pid, SIGKILL);
+        for (const pollfd& p : fds) {
+            if (p.fd >= 0) ::close(p.fd);
+        }
+        wait_child(pid);
+        throw RunawayProgram(what);
+    };
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        ::poll(fds, 3, -1);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) runaway("the program ran past its time limit");
+        ::poll(fds, 3, static_cast<int>(left.count()));
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) continue;
             char buffer[65536];
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) sinks[i]->append(buffer, static_cast<size_t>(n));
+            if (sinks[i]->size() > launch.output_cap) runaway("the program wrote more than its output cap");
             if (n <= 0 || (i == 0 && result.out.size() >= launch.output_limit)) {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;

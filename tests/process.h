@@ -3,9 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,15 @@ struct Launch {
     bool ignore_sigpipe = true;       // the child's SIGPIPE disposition (POSIX only)
     bool close_input = false;         // no descriptor 0
     size_t output_limit = SIZE_MAX;   // stop reading after this much, as `| head -c` does
+    // A program that runs longer than this, or writes more than this on
+    // either stream, is killed, and run_program throws RunawayProgram: a
+    // program that loops fails the test in seconds, not at CTest's limit.
+    std::chrono::milliseconds time_limit{30'000};
+    size_t output_cap = size_t{256} << 20;
+};
+
+struct RunawayProgram : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 struct Finished {

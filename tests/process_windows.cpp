@@ -7,6 +7,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -136,14 +137,34 @@ Finished run_program(const Launch& launch, Feed feed) {
         }
         close(in.write);
     });
+    // The watchdog ends a program that runs past its time limit; a drain
+    // ends one that writes past the output cap. Either way the pipes close,
+    // the other threads finish, and run_program throws.
+    std::atomic<bool> timed_out{false}, too_much{false};
+    std::thread watchdog([&] {
+        if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(launch.time_limit.count())) == WAIT_TIMEOUT) {
+            timed_out = true;
+            TerminateProcess(process.hProcess, 1);
+        }
+    });
+    const auto capped_drain = [&](HANDLE from, std::string& text, size_t limit) {
+        drain(from, text, std::min(limit, launch.output_cap + 1));
+        if (text.size() > launch.output_cap) {
+            too_much = true;
+            TerminateProcess(process.hProcess, 1);
+        }
+    };
     Finished result;
-    std::thread error_reader([&] { drain(err.read, result.err); });
-    if (out.read != nullptr) drain(out.read, result.out, launch.output_limit);
+    std::thread error_reader([&] { capped_drain(err.read, result.err, SIZE_MAX); });
+    if (out.read != nullptr) capped_drain(out.read, result.out, launch.output_limit);
     close(out.read);  // past the limit, the child's next write finds no reader
+    watchdog.join();
     result.status = wait_child(process.hProcess, &result.peak_rss_bytes);
     feeder.join();
     error_reader.join();
     close(err.read);
+    if (timed_out) throw RunawayProgram("the program ran past its time limit");
+    if (too_much) throw RunawayProgram("the program wrote more than its output cap");
     return result;
 }
 

@@ -53,8 +53,15 @@ void expect_bounded_memory(const Finished& f) {
 
 // A line of letters far longer than any buffer: star1's radius keeps its 0,
 // and the next line fills the other four.
+// Reading a gibibyte, under an emulator or the sanitizers, may take minutes.
+Launch long_input_launch() {
+    Launch launch{{KESTRION_BINARY}};
+    launch.time_limit = std::chrono::minutes(30);
+    return launch;
+}
+
 void expect_long_line_of_letters_discarded(size_t size) {
-    const Finished f = run_program(Launch{{KESTRION_BINARY}}, repeated('x', size, "\n" + kTypicalTail));
+    const Finished f = run_program(long_input_launch(), repeated('x', size, "\n" + kTypicalTail));
     EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine +
                          report("0.000000", "0.965599", "9129.200195", "13270.027344", "0.000000", "1.000000",
                                 "5213.009766") +
@@ -69,7 +76,7 @@ TEST(HostileInputSweep, GibibyteLineOfLettersIsDiscarded) { expect_long_line_of_
 // A radius of millions of digits is far past single range: inf, so its
 // share is inf/inf.
 void expect_long_run_of_digits_read_as_one_number(size_t size) {
-    const Finished f = run_program(Launch{{KESTRION_BINARY}}, repeated('7', size, kTypicalTail));
+    const Finished f = run_program(long_input_launch(), repeated('7', size, kTypicalTail));
     EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine +
                          report("inf", "0.965599", "9129.200195", "13270.027344", "nan", "nan", "5213.009766") +
                          kEndAtFirstPrompt);
@@ -177,6 +184,24 @@ TEST(OutputFailure, ReaderLeavingEndsQuietlyWithSigpipeAtDefault) {
     EXPECT_EQ(f.err, "");
     EXPECT_EQ(f.status, 128 + SIGPIPE);
 #endif
+}
+
+// The runner stops a program that would run for ever: one reading a number
+// whose digits never end, which writes nothing, at its time limit; one
+// given pairs without end, at its output cap.
+TEST(ChildRunner, StopsARunawayProgram) {
+    const auto endless = [](std::string text) {
+        return [text, at = size_t{0}](char* buffer, size_t size) mutable {
+            for (size_t i = 0; i < size; ++i, at = (at + 1) % text.size()) buffer[i] = text[at];
+            return size;
+        };
+    };
+    Launch launch{{KESTRION_BINARY}};
+    launch.time_limit = std::chrono::seconds(1);
+    EXPECT_THROW(run_program(launch, endless("7")), RunawayProgram);
+    launch.time_limit = std::chrono::minutes(10);
+    launch.output_cap = kMiB;
+    EXPECT_THROW(run_program(launch, endless(kTypicalInput)), RunawayProgram);
 }
 
 }  // namespace
