@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "process.h"
+#include "child_process.h"
 
 namespace kestrion::testing {
 namespace {

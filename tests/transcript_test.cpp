@@ -6,7 +6,7 @@
 #include <string>
 
 #include "expected_text.h"
-#include "process.h"
+#include "child_process.h"
 
 namespace kestrion {
 namespace {

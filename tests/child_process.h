@@ -1,5 +1,7 @@
-// Running the built program as a child process, with pipes on its streams:
-// process.cpp on POSIX systems, process_windows.cpp on Windows.
+// Running the built program as a child process, with pipes on its streams
+// (process.cpp on POSIX systems, process_windows.cpp on Windows). Not named
+// process.h: mingw-w64's pthread.h includes <process.h>, which this would
+// shadow.
 #pragma once
 
 #include <algorithm>
