@@ -175,11 +175,16 @@ TEST(Dialogue, ReportValuesOfEveryLengthMatchPrintf) {
     std::string input, want = kBannerText;
     StarPairValues record;
     RecordingSink errors;
-    for (size_t cycle = 0; cycle < values.size(); ++cycle) {
+    // Every pairing of values, then cycles of the four longest alone (38
+    // and 39 digits, either sign) over some thirty output buffers, their
+    // lengths varying from cycle to cycle, so that reports of the longest
+    // values meet a buffer's end at every offset.
+    const size_t longest = values.size() - 4;
+    for (size_t cycle = 0; cycle < values.size() + 4000; ++cycle) {
         float* const typed[] = {&record.star1_radius, &record.star2_radius, &record.star1_temperature,
                                 &record.star2_temperature, &record.wavelength_angstrom};
         for (size_t i = 0; i < std::size(typed); ++i) {
-            *typed[i] = values[(cycle + 7 * i) % values.size()];
+            *typed[i] = values[cycle < values.size() ? (cycle + 7 * i) % values.size() : longest + (cycle * 7 + i * 3) % 4];
             char text[32];
             std::snprintf(text, sizeof text, "%.9g ", static_cast<double>(*typed[i]));  // names the single exactly
             input += std::isinf(*typed[i]) ? (*typed[i] > 0 ? "1e39 " : "-1e39 ") : text;
