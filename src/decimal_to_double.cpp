@@ -40,18 +40,16 @@ double round_to_double(uint64_t q, bool inexact, int64_t scale) {
     const int length = std::bit_width(q);
     const int64_t top = length - 1 + scale;  // the exponent of q's top bit
     if (top > kDouble.bias) return std::numeric_limits<double>::infinity();
-    constexpr int64_t kLeastNormal = 1 - kDouble.bias;
-    int64_t drop = length - kDouble.precision;
-    if (top < kLeastNormal) drop += kLeastNormal - top;  // subnormal: the last place is 2^-1074
-    if (drop > length) return 0;                           // below half the least subnormal
+    const IeeePlace place = place_in<kDouble>(top);  // a subnormal's last place is 2^-1074
+    const int64_t drop = length - kDouble.precision + place.subnormal_shift;
+    if (drop > length) return 0;  // below half the least subnormal
     const uint64_t kept = q >> drop;  // 2 <= drop <= length < 64
     const uint64_t rest = q & (~uint64_t{0} >> (64 - drop)), half = uint64_t{1} << (drop - 1);
     // A normal result's kept bits hold its hidden bit; a subnormal's go
     // with field 1. Whether anything below q is nonzero is a sticky bit
     // below rest's.
-    const auto field = static_cast<int32_t>(top >= kLeastNormal ? top + kDouble.bias : 1);
     return kestrion::bit_cast<double>(
-        round_to_ieee<kDouble>(false, field, kept, (rest << 1) | (inexact ? 1 : 0), half << 1));
+        round_to_ieee<kDouble>(false, place.field, kept, (rest << 1) | (inexact ? 1 : 0), half << 1));
 }
 
 }  // namespace

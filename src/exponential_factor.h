@@ -116,12 +116,9 @@ KESTRION_INLINE bool fast_exponential_factor(double t_hi, double t_lo, float& fa
     const uint64_t significand = DoubleLayout::fraction(bits) | DoubleLayout::kHiddenBit;
     // Bits the single drops: 29, and one more per binade below 2^-126,
     // where the single is subnormal and goes with field 1.
-    int drop = kDouble.precision - kSingle.precision;
-    int32_t field = exponent + kSingle.bias;
-    if (exponent < kSingleLeastNormal) {
-        drop += kSingleLeastNormal - exponent;
-        field = 1;
-    }
+    const IeeePlace place = place_in<kSingle>(exponent);
+    const int drop = kDouble.precision - kSingle.precision + static_cast<int>(place.subnormal_shift);
+    const int32_t field = place.field;
     const uint64_t dropped = significand & ((uint64_t{1} << drop) - 1);
     const uint64_t half = uint64_t{1} << (drop - 1);
     const uint64_t distance = dropped > half ? dropped - half : half - dropped;

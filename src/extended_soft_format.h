@@ -165,14 +165,16 @@ KESTRION_RARE constexpr uint64_t to_ieee_rare(const Value& v) {
     if (is_nan(v)) return sign | L::kQuietNan | (v.significand >> (63 - L::kFractionBits));
     if (is_infinite(v)) return sign | L::kInfinity;
     if (is_zero(v)) return sign;
-    const int32_t field = v.exponent - kRebias<F>;  // as a normal number; at most 0 here, or past the top
-    if (field >= static_cast<int32_t>(L::kExponentMask)) return sign | L::kInfinity;
-    // A subnormal keeps precision - (1 - field) bits; 0 of them can still round up to the least.
-    const int keep = F.precision - (1 - field);
+    // Past the top, or a subnormal of the format (a normal number takes
+    // the common path): the latter keeps `keep` bits, and 0 of them can
+    // still round up to the least.
+    const IeeePlace place = place_in<F>(int64_t{v.exponent} - kX87Bias);
+    if (place.field >= static_cast<int32_t>(L::kExponentMask)) return sign | L::kInfinity;
+    const int64_t keep = F.precision - place.subnormal_shift;
     if (keep < 0) return sign;  // under half the least subnormal
     const uint64_t kept = keep == 0 ? 0 : v.significand >> (64 - keep);
     const uint64_t dropped = keep == 0 ? v.significand : v.significand << keep;
-    return round_to_ieee<F>(v.negative, 1, kept, dropped, kHalf);
+    return round_to_ieee<F>(v.negative, place.field, kept, dropped, kHalf);
 }
 
 // v's significand rounded to the IEEE format's precision, the hidden bit

@@ -46,6 +46,24 @@ struct IeeeLayout {
 using SingleLayout = IeeeLayout<kSingle>;
 using DoubleLayout = IeeeLayout<kDouble>;
 
+// Where a value whose top bit is worth 2^top lies in the format: the
+// exponent field it goes with, and how many bits fewer than the format's
+// precision it keeps. At or above the least normal binade, 2^(1 - bias), a
+// normal number goes with field top + bias and keeps them all; below it a
+// subnormal goes with field 1 (its hidden bit absent) and keeps one bit
+// fewer a binade. The one subnormal shift every conversion to the format
+// takes.
+struct IeeePlace {
+    int32_t field;
+    int64_t subnormal_shift;
+};
+template <IeeeFormat F>
+constexpr IeeePlace place_in(int64_t top) {
+    constexpr int64_t kLeastNormal = 1 - F.bias;
+    if (top < kLeastNormal) return {1, kLeastNormal - top};
+    return {static_cast<int32_t>(top + F.bias), 0};
+}
+
 // 1 where a significand whose kept bits end in `kept` and whose dropped
 // bits are `rest`, against `half` (half of the kept bits' last place),
 // rounds up to nearest, ties to even: rest above half, or at it with the
