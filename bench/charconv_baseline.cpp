@@ -203,12 +203,8 @@ int main() {
             output.put(prompt.text);
             double d;
             switch (input.read_value(d)) {
-                case Read::number:
-                    v.*prompt.field = static_cast<float>(d);
-                    break;
-                case Read::unreadable:
-                    input.discard_line();
-                    break;
+                case Read::number: v.*prompt.field = static_cast<float>(d); break;
+                case Read::unreadable: input.discard_line(); break;
                 case Read::end_of_input:
                     output.put("\n");
                     output.flush();

@@ -24,7 +24,9 @@ namespace {
 // writes them. Long enough that no branch can learn its digits.
 std::string catalogue(bool long_literals) {
     std::mt19937 random(2026);
-    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     std::string text;
     char value[64];
@@ -98,12 +100,14 @@ BENCHMARK(BM_ComputeCycle);
 // of typical values, so that no branch can learn one report's digits.
 void BM_FormatReport(benchmark::State& state) {
     std::mt19937 random(7);
-    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
     std::vector<std::array<float, 7>> reports(4096);
     for (auto& r : reports) {
         const float share = uniform(0, 1);
-        r = {uniform(0.05f, 1), uniform(0.05f, 1), uniform(2500, 40000), uniform(2500, 40000), share, 1 - share,
-             uniform(3000, 10000)};
+        r = {uniform(0.05f, 1), uniform(0.05f, 1),   uniform(2500, 40000), uniform(2500, 40000), share,
+             1 - share,         uniform(3000, 10000)};
     }
     // Each value into a slot of its own, as the dialogue formats them.
     char texts[7][kestrion::kMaxFixed6Length];

@@ -10,9 +10,7 @@ namespace {
 
 class StandardErrorLine final : public kestrion::ErrorLineSink {
 public:
-    void write_error_line(std::string_view line) noexcept override {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-    }
+    void write_error_line(std::string_view line) noexcept override { std::fwrite(line.data(), 1, line.size(), stderr); }
 };
 
 }  // namespace

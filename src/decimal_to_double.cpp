@@ -37,12 +37,12 @@ using Integer = BigInteger<static_cast<int>((kLargestNumeratorBits + 31) / 32)>;
 // infinity is reached past the largest double).
 double round_to_double(uint64_t q, bool inexact, int64_t scale) {
     assert(q >= uint64_t{1} << 54);
-    const int length = std::bit_width(q);
+    const auto length = static_cast<int>(std::bit_width(q));
     const int64_t top = length - 1 + scale;  // the exponent of q's top bit
     if (top > kDouble.bias) return std::numeric_limits<double>::infinity();
     const IeeePlace place = place_in<kDouble>(top);  // a subnormal's last place is 2^-1074
     const int64_t drop = length - kDouble.precision + place.subnormal_shift;
-    if (drop > length) return 0;  // below half the least subnormal
+    if (drop > length) return 0;      // below half the least subnormal
     const uint64_t kept = q >> drop;  // 2 <= drop <= length < 64
     const uint64_t rest = q & (~uint64_t{0} >> (64 - drop)), half = uint64_t{1} << (drop - 1);
     // A normal result's kept bits hold its hidden bit; a subnormal's go

@@ -42,7 +42,7 @@ inline constexpr uint64_t kPowersOfTen[] = {
 // down, is the decimal length or one less for every b from 1 to 64 (the
 // tests check both ends of each width), and one comparison tells which.
 KESTRION_INLINE constexpr int decimal_length(uint64_t n) {
-    const int guess = (std::bit_width(n) * 1233) >> 12;
+    const int guess = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
     return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 

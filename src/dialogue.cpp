@@ -72,7 +72,8 @@ static_assert(all_fit(texts::kPrompts, ShortText::kSlot, [](const texts::Prompt&
               "a prompt (texts::kPrompts) is longer than its slot, ShortText");
 static_assert(all_fit(texts::kReport, ShortText::kSlot, [](const texts::ReportValue& r) { return r.before; }),
               "a report text (texts::kReport) is longer than its slot, ShortText");
-static_assert(texts::kDashLine.size() <= LongText::kSlot, "the dashed line (texts::kDashLine) is longer than its slot, LongText");
+static_assert(texts::kDashLine.size() <= LongText::kSlot,
+              "the dashed line (texts::kDashLine) is longer than its slot, LongText");
 static_assert(total_length(texts::kReportEnd) <= LongText::kSlot,
               "the report's end (texts::kReportEnd) is longer than its slot, LongText");
 
@@ -83,7 +84,8 @@ struct Prompt {
 };
 constexpr auto kPrompts = [] {
     std::array<Prompt, std::size(texts::kPrompts)> slotted{};
-    for (size_t i = 0; i < slotted.size(); ++i) slotted[i] = {ShortText(texts::kPrompts[i].text), texts::kPrompts[i].field};
+    for (size_t i = 0; i < slotted.size(); ++i)
+        slotted[i] = {ShortText(texts::kPrompts[i].text), texts::kPrompts[i].field};
     return slotted;
 }();
 constexpr LongText kDashes(texts::kDashLine);
@@ -108,7 +110,8 @@ struct ReportValue {
 };
 constexpr auto kReport = [] {
     std::array<ReportValue, std::size(texts::kReport)> slotted{};
-    for (size_t i = 0; i < slotted.size(); ++i) slotted[i] = {ShortText(texts::kReport[i].before), texts::kReport[i].field};
+    for (size_t i = 0; i < slotted.size(); ++i)
+        slotted[i] = {ShortText(texts::kReport[i].before), texts::kReport[i].field};
     return slotted;
 }();
 constexpr LongText kReportEnd(texts::kReportEnd);
@@ -182,17 +185,14 @@ bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values,
             double value;
             // The first of them was found unreadable already, or not read yet.
             switch (i == ready && status == ReadStatus::unreadable ? status : read_value(input, value)) {
-                case ReadStatus::number:
-                    values.*kPrompts[i].field = to_single(value);
-                    break;
+                case ReadStatus::number: values.*kPrompts[i].field = to_single(value); break;
                 case ReadStatus::unreadable:
                     // Keep the old value and drop the rest of the line, so
                     // the next prompt waits for fresh input.
                     input.discard_line();
                     break;
                 case ReadStatus::end_of_input:
-                case ReadStatus::needs_input:
-                    return false;
+                case ReadStatus::needs_input: return false;
             }
         }
         write_text(output, kDashes);

@@ -62,8 +62,9 @@ static_assert(ExtendedBackend<NativeExtended> && HasOwnConstant<NativeExtended>)
 #if defined(KESTRION_EXTENDED_SOFT)
 using Extended = SoftExtended;
 #else
-static_assert(KESTRION_LONG_DOUBLE_IS_X87,
-              "the native back end needs long double in the x87 80-bit format; configure with -DKESTRION_EXTENDED=soft");
+static_assert(
+    KESTRION_LONG_DOUBLE_IS_X87,
+    "the native back end needs long double in the x87 80-bit format; configure with -DKESTRION_EXTENDED=soft");
 using Extended = NativeExtended;
 #endif
 

@@ -16,6 +16,8 @@ namespace kestrion {
 // - a >= b, a <= b: false where either is a NaN;
 // - a.to_float(), a.to_double(): rounded once, to nearest even, with the
 //   IEEE format's subnormals and its overflow to infinity.
+// (clang-format 14 takes `a * b` in a requirement for a declaration.)
+// clang-format off
 template <class E>
 concept ExtendedBackend = std::copy_constructible<E> && requires(const E a, const E b, float f, double d) {
     E(f);
@@ -29,6 +31,7 @@ concept ExtendedBackend = std::copy_constructible<E> && requires(const E a, cons
     { a.to_float() } -> std::same_as<float>;
     { a.to_double() } -> std::same_as<double>;
 };
+// clang-format on
 
 // Optional: a.store(field), for a float or a double field: stores
 // a.to_float() (or a.to_double()) there and returns the stored value
@@ -52,6 +55,8 @@ concept HasSplitStep = requires(const E a, double& hi, double& lo) {
 // exact sum it is, and E(constant), that sum; without it a constant is held
 // as E(high) + E(low).
 template <class E>
-concept HasOwnConstant = requires(const typename E::Constant c) { E(c); };
+concept HasOwnConstant = requires(const typename E::Constant c) {
+    E(c);
+};
 
 }  // namespace kestrion

@@ -33,14 +33,16 @@ public:
     KESTRION_INLINE constexpr float to_float() const {
         return kestrion::bit_cast<float>(static_cast<uint32_t>(soft::to_ieee<kSingle>(v_)));
     }
-    KESTRION_INLINE constexpr double to_double() const { return kestrion::bit_cast<double>(soft::to_ieee<kDouble>(v_)); }
+    KESTRION_INLINE constexpr double to_double() const {
+        return kestrion::bit_cast<double>(soft::to_ieee<kDouble>(v_));
+    }
     // Stored into `out` (a float or a double), and the stored value back, in one step.
     template <class Field>
     KESTRION_INLINE SoftExtended store(Field& out) const {
         constexpr bool kIsSingle = std::is_same_v<Field, float>;
         static_assert(kIsSingle || std::is_same_v<Field, double>);
         uint64_t bits;
-        const SoftExtended back(soft::store<kIsSingle ? kSingle : kDouble>(v_, bits));
+        const SoftExtended back(soft::store<(kIsSingle ? kSingle : kDouble)>(v_, bits));
         out = kestrion::bit_cast<Field>(static_cast<std::conditional_t<kIsSingle, uint32_t, uint64_t>>(bits));
         return back;
     }
@@ -50,12 +52,24 @@ public:
     // false, with neither set, outside the range where that is straight.
     KESTRION_INLINE bool split_to_doubles(double& hi, double& lo) const { return soft::split_to_doubles(v_, hi, lo); }
 
-    KESTRION_INLINE friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return add(a.v_, b.v_, false); }
-    KESTRION_INLINE friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return add(a.v_, b.v_, true); }
-    KESTRION_INLINE friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return multiply(a.v_, b.v_); }
-    KESTRION_INLINE friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) { return divide(a.v_, b.v_); }
-    friend constexpr bool operator>=(SoftExtended a, SoftExtended b) { return ordered(a.v_, b.v_) && compare(a.v_, b.v_) >= 0; }
-    friend constexpr bool operator<=(SoftExtended a, SoftExtended b) { return ordered(a.v_, b.v_) && compare(a.v_, b.v_) <= 0; }
+    KESTRION_INLINE friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) {
+        return add(a.v_, b.v_, false);
+    }
+    KESTRION_INLINE friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) {
+        return add(a.v_, b.v_, true);
+    }
+    KESTRION_INLINE friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
+        return multiply(a.v_, b.v_);
+    }
+    KESTRION_INLINE friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
+        return divide(a.v_, b.v_);
+    }
+    friend constexpr bool operator>=(SoftExtended a, SoftExtended b) {
+        return ordered(a.v_, b.v_) && compare(a.v_, b.v_) >= 0;
+    }
+    friend constexpr bool operator<=(SoftExtended a, SoftExtended b) {
+        return ordered(a.v_, b.v_) && compare(a.v_, b.v_) <= 0;
+    }
 
 private:
     using Value = soft::Value;
@@ -161,8 +175,8 @@ private:
             if (soft::normal_below_top_binade(exponent)) [[likely]] {
                 return soft::rounded_up_by(negative, q, r > other ? 1 : 0, exponent);
             }
-            return soft::round_beyond_normal(negative, q, (r >= other ? soft::kHalf : 0) | (r != other && r != 0 ? 1 : 0),
-                                             exponent);
+            return soft::round_beyond_normal(negative, q,
+                                             (r >= other ? soft::kHalf : 0) | (r != other && r != 0 ? 1 : 0), exponent);
         }
         return divide_rare(a, b, negative);
     }
@@ -182,7 +196,7 @@ private:
     static constexpr int compare(const Value& a, const Value& b) {
         if (soft::is_zero(a) && soft::is_zero(b)) return 0;
         if (a.negative != b.negative) return a.negative ? -1 : 1;
-        const int order = a.exponent != b.exponent ? (a.exponent < b.exponent ? -1 : 1)
+        const int order = a.exponent != b.exponent         ? (a.exponent < b.exponent ? -1 : 1)
                           : a.significand != b.significand ? (a.significand < b.significand ? -1 : 1)
                                                            : 0;
         return a.negative ? -order : order;

@@ -18,7 +18,7 @@
 namespace kestrion::soft {
 
 inline constexpr uint64_t kTopBit = uint64_t{1} << 63;
-inline constexpr uint64_t kHalf = kTopBit;  // one half of a last place, as the bits below it
+inline constexpr uint64_t kHalf = kTopBit;         // one half of a last place, as the bits below it
 inline constexpr int32_t kZeroExponent = -0x8000;  // below every finite value's
 
 // 1 where a significand whose lowest bit is `low_bit` and whose bits below
@@ -51,7 +51,9 @@ inline constexpr uint64_t kQuietBit = kTopBit >> 1;
 // The x87 unit's default NaN, the result of an invalid operation on
 // operands that are not NaN: negative, quiet, no payload.
 constexpr Value default_nan() { return {kQuietBit, kX87MaxExponent, true}; }
-constexpr bool both_finite_nonzero(const Value& a, const Value& b) { return ((a.significand & b.significand) >> 63) != 0; }
+constexpr bool both_finite_nonzero(const Value& a, const Value& b) {
+    return ((a.significand & b.significand) >> 63) != 0;
+}
 constexpr bool is_zero(const Value& v) { return v.significand == 0 && v.exponent != kX87MaxExponent; }
 constexpr bool is_infinite(const Value& v) { return v.significand == 0 && v.exponent == kX87MaxExponent; }
 constexpr bool is_nan(const Value& v) { return v.significand != 0 && v.exponent == kX87MaxExponent; }
@@ -82,7 +84,8 @@ constexpr Value normalised(bool negative, uint64_t m, int32_t exponent) {
 // top bit set, rest's lowest bit set if anything further down was lost),
 // rounded once to nearest even: infinity past the largest number, and
 // below it to the subnormals' fixed last place, 2^(1 - kX87LowBitOffset).
-KESTRION_RARE constexpr Value round_beyond_normal(bool negative, uint64_t significand, uint64_t rest, int32_t exponent) {
+KESTRION_RARE constexpr Value round_beyond_normal(bool negative, uint64_t significand, uint64_t rest,
+                                                  int32_t exponent) {
     if (exponent >= kX87MaxExponent) return infinity(negative);
     if (exponent > 0) {  // the largest binade: a carry out of it is infinite
         if (rounds_up(significand, rest) != 0 && ++significand == 0) return infinity(negative);
@@ -190,7 +193,8 @@ KESTRION_INLINE constexpr uint64_t to_ieee(const Value& v) {
     using L = IeeeLayout<F>;
     const int32_t field = v.exponent - kRebias<F>;
     // Zeros, infinities and NaN have exponents far outside this range.
-    static_assert(kZeroExponent - kRebias<F> < 1 && kX87MaxExponent - kRebias<F> > static_cast<int32_t>(L::kExponentMask));
+    static_assert(kZeroExponent - kRebias<F> < 1 &&
+                  kX87MaxExponent - kRebias<F> > static_cast<int32_t>(L::kExponentMask));
     if (static_cast<uint64_t>(field - 1) < L::kExponentMask - 1) [[likely]] {
         return ieee_bits<F>(v.negative, field, rounded_significand<F>(v));
     }
@@ -209,7 +213,8 @@ KESTRION_INLINE constexpr Value store(const Value& v, uint64_t& bits) {
     if (static_cast<uint64_t>(field - 1) < L::kExponentMask - 2) [[likely]] {
         const uint64_t rounded = rounded_significand<F>(v);
         bits = ieee_bits<F>(v.negative, field, rounded);
-        if ((rounded >> F.precision) != 0) [[unlikely]] return {kTopBit, v.exponent + 1, v.negative};
+        if ((rounded >> F.precision) != 0) [[unlikely]]
+            return {kTopBit, v.exponent + 1, v.negative};
         return {rounded << (64 - F.precision), v.exponent, v.negative};
     }
     bits = to_ieee<F>(v);
@@ -236,7 +241,8 @@ KESTRION_INLINE constexpr bool split_to_doubles(const Value& v, double& hi, doub
     const uint64_t up = rounds_up(kept, dropped << (64 - kDropped));
     hi = kestrion::bit_cast<double>(ieee_bits<kDouble>(v.negative, v.exponent - kRebias<kDouble>, kept + up));
     const auto residual = static_cast<int32_t>(dropped) - static_cast<int32_t>(up << kDropped);
-    const double last_place = kestrion::bit_cast<double>(ieee_bits<kDouble>(false, v.exponent - kLeast + 1, L::kHiddenBit));
+    const double last_place =
+        kestrion::bit_cast<double>(ieee_bits<kDouble>(false, v.exponent - kLeast + 1, L::kHiddenBit));
     lo = static_cast<double>(v.negative ? -residual : residual) * last_place;
     return true;
 }

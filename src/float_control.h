@@ -44,5 +44,4 @@ inline Register read() {
 inline void write(Register r) { __asm__ volatile("vmsr fpscr, %0" : : "r"(r)); }
 #endif
 
-
 }  // namespace kestrion::float_control

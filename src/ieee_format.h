@@ -88,8 +88,7 @@ template <IeeeFormat F>
 constexpr uint64_t ieee_bits(bool negative, int32_t field, uint64_t significand) {
     using L = IeeeLayout<F>;
     assert(field >= 1 && static_cast<uint64_t>(field) < L::kExponentMask && significand <= 2 * L::kHiddenBit);
-    return (uint64_t{negative} << L::kSignShift) + (static_cast<uint64_t>(field - 1) << L::kFractionBits) +
-           significand;
+    return (uint64_t{negative} << L::kSignShift) + (static_cast<uint64_t>(field - 1) << L::kFractionBits) + significand;
 }
 
 // The same, from the kept bits before rounding and their dropped bits:

@@ -73,12 +73,12 @@ KESTRION_RARE char* format_beyond_usual(uint32_t bits, char* out) {
     using L = SingleLayout;
     const uint64_t field = L::field(bits), fraction = L::fraction(bits);
     if (field == L::kExponentMask && fraction != 0) {
-        std::memcpy(out, "nan", 3);
+        std::memcpy(out, "nan", 3);  // NOLINT(bugprone-not-null-terminated-result): the text has no terminator
         return out + 3;
     }
     if (L::negative(bits)) *out++ = '-';
     if (field == L::kExponentMask) {
-        std::memcpy(out, "inf", 3);
+        std::memcpy(out, "inf", 3);  // NOLINT(bugprone-not-null-terminated-result): the text has no terminator
         return out + 3;
     }
     // value = (2^23 + fraction) · 2^(field - kLowBitOffset), with field >= kLowBitOffset
@@ -108,7 +108,8 @@ char* format_fixed6(float value, char* out) {
     constexpr uint32_t kUsualBound = 0x4b000000;  // the bits of 2^23; NaN and the infinities lie above
     static_assert(kestrion::bit_cast<uint32_t>(0x1p23f) == kUsualBound);
     constexpr uint32_t kSignBit = uint32_t{1} << SingleLayout::kSignShift;
-    if ((bits & ~kSignBit) >= kUsualBound) [[unlikely]] return format_beyond_usual(bits, out);
+    if ((bits & ~kSignBit) >= kUsualBound) [[unlikely]]
+        return format_beyond_usual(bits, out);
     *out = '-';
     out += SingleLayout::negative(bits) ? 1 : 0;
     constexpr double kTwoTo52 = 0x1p52;

@@ -322,9 +322,7 @@ KESTRION_INLINE Scan read_in_buffer(InputBuffer& input, double& value) {
     const Scan scanned = scan(buffered, d);
     if (scanned == Scan::ran_off) return scanned;
     if (scanned == Scan::number) {
-        value = to_double(d, [&](int64_t leading) {
-            return exact_to_double(buffered.digits(), false, leading);
-        });
+        value = to_double(d, [&](int64_t leading) { return exact_to_double(buffered.digits(), false, leading); });
     }
     input.consume_to(buffered.position());
     return scanned;
@@ -335,14 +333,9 @@ KESTRION_INLINE Scan read_in_buffer(InputBuffer& input, double& value) {
 size_t read_buffered_values(InputBuffer& input, double* values, size_t count, ReadStatus& stopped) {
     for (size_t i = 0; i < count; ++i) {
         switch (read_in_buffer(input, values[i])) {
-            case Scan::number:
-                continue;
-            case Scan::unreadable:
-                stopped = ReadStatus::unreadable;
-                return i;
-            case Scan::ran_off:
-                stopped = ReadStatus::needs_input;
-                return i;
+            case Scan::number: continue;
+            case Scan::unreadable: stopped = ReadStatus::unreadable; return i;
+            case Scan::ran_off: stopped = ReadStatus::needs_input; return i;
         }
     }
     return count;
@@ -351,23 +344,19 @@ size_t read_buffered_values(InputBuffer& input, double* values, size_t count, Re
 ReadStatus read_value(InputBuffer& input, double& value) {
     for (;;) {
         switch (read_in_buffer(input, value)) {
-            case Scan::number:
-                return ReadStatus::number;
-            case Scan::unreadable:
-                return ReadStatus::unreadable;
-            case Scan::ran_off:
-                break;
+            case Scan::number: return ReadStatus::number;
+            case Scan::unreadable: return ReadStatus::unreadable;
+            case Scan::ran_off: break;
         }
-        if (input.position() != input.end()) break;  // the number runs on past the buffer
+        if (input.position() != input.end()) break;                              // the number runs on past the buffer
         if (input.peek() == InputBuffer::kEnd) return ReadStatus::end_of_input;  // reads more
     }
 
     RefillingCursor refilling(input);
     Decimal d;
     if (scan(refilling, d) == Scan::unreadable) return ReadStatus::unreadable;
-    value = to_double(d, [&](int64_t leading) {
-        return exact_to_double(refilling.digits(), refilling.dropped_nonzero(), leading);
-    });
+    value = to_double(
+        d, [&](int64_t leading) { return exact_to_double(refilling.digits(), refilling.dropped_nonzero(), leading); });
     return ReadStatus::number;
 }
 

@@ -26,7 +26,7 @@ struct ConstantOf {
     static constexpr type make(double high, double low) { return Ext(high) + Ext(low); }
 };
 template <ExtendedBackend Ext>
-    requires HasOwnConstant<Ext>
+requires HasOwnConstant<Ext>
 struct ConstantOf<Ext> {
     using type = typename Ext::Constant;
     static constexpr type make(double high, double low) { return {high, low}; }
@@ -97,7 +97,8 @@ KESTRION_INLINE Ext store(Field& field, const Ext& x) {
 template <ExtendedBackend Ext>
 KESTRION_INLINE void split_to_doubles(const Ext& t, double& t_hi, double& t_lo) {
     if constexpr (HasSplitStep<Ext>) {
-        if (t.split_to_doubles(t_hi, t_lo)) [[likely]] return;
+        if (t.split_to_doubles(t_hi, t_lo)) [[likely]]
+            return;
     }
     const Ext stored_t_hi = store(t_hi, t);
     t_lo = (t - stored_t_hi).to_double();
@@ -125,7 +126,8 @@ KESTRION_INLINE PowerExponent power_exponent(const Ext& log_x, const Ext& y) {
 // computation uses of it. Apart, the two stars' lines can go out before
 // either factor is computed, so that no value lives across the write.
 KESTRION_INLINE void write_overflow_line(const PowerExponent& e, ErrorLineSink& errors) {
-    if (e.overflows) [[unlikely]] errors.write_error_line(kOverflowLine);
+    if (e.overflows) [[unlikely]]
+        errors.write_error_line(kOverflowLine);
 }
 KESTRION_INLINE float stored_power(const PowerExponent& e) { return exponential_factor(e.t_hi, e.t_lo); }
 

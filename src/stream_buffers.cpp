@@ -19,7 +19,6 @@ void OutputBuffer::write_slow(std::string_view text) {
     used_ = text.size();
 }
 
-
 bool InputBuffer::refill() {
     if (at_end_) return false;
     if (flush_first_ != nullptr) flush_first_->flush();

@@ -16,7 +16,7 @@ namespace kestrion {
 
 class OutputBuffer {
 public:
-    static constexpr size_t kCapacity = 64 * 1024;
+    static constexpr size_t kCapacity = size_t{64} * 1024;
 
     explicit OutputBuffer(ByteSink& sink) : sink_(sink) {}
     OutputBuffer(const OutputBuffer&) = delete;
@@ -47,7 +47,6 @@ private:
     char data_[kCapacity];
 };
 
-
 // A reader may look at the bytes already read as one contiguous run, and
 // consume them at once. Past the bytes read lie kPadding zero bytes, so
 // that a reader may load whole words near the end: a zero byte is neither
@@ -55,7 +54,7 @@ private:
 class InputBuffer {
 public:
     static constexpr int kEnd = -1;
-    static constexpr size_t kBlock = 64 * 1024;
+    static constexpr size_t kBlock = size_t{64} * 1024;
     static constexpr size_t kPadding = 16;
 
     // `flush_first` is flushed before every read from `source`, which may block.

@@ -53,9 +53,9 @@ constexpr bool is_space(int c) { return c == ' ' || static_cast<unsigned>(c - '\
 // byte's high bit and never past it, so each byte's answer is its own.
 KESTRION_INLINE constexpr uint64_t space_bytes(uint64_t w) {
     const uint64_t low = w & kLowSevenBits;
-    const uint64_t not_blank = (low ^ every_byte(' ')) + kLowSevenBits;           // high bit: not 0x20
-    const uint64_t from_tab = low + every_byte(0x80 - '\t');                        // high bit: >= 0x09
-    const uint64_t past_return = low + every_byte(0x80 - '\r' - 1);                 // high bit: >= 0x0e
+    const uint64_t not_blank = (low ^ every_byte(' ')) + kLowSevenBits;  // high bit: not 0x20
+    const uint64_t from_tab = low + every_byte(0x80 - '\t');             // high bit: >= 0x09
+    const uint64_t past_return = low + every_byte(0x80 - '\r' - 1);      // high bit: >= 0x0e
     return (~not_blank | (from_tab & ~past_return)) & ~w & kHighBits;
 }
 
@@ -69,9 +69,7 @@ KESTRION_INLINE constexpr uint64_t non_digit_bytes(uint64_t w) {
 
 // The number of bytes before the first unmarked one, from marks as above:
 // 0 to 8.
-KESTRION_INLINE constexpr int leading_marked(uint64_t marks) {
-    return std::countr_zero(~marks & kHighBits) / 8;
-}
+KESTRION_INLINE constexpr int leading_marked(uint64_t marks) { return std::countr_zero(~marks & kHighBits) / 8; }
 KESTRION_INLINE constexpr int leading_unmarked(uint64_t marks) { return std::countr_zero(marks) / 8; }
 
 // The white space bytes at the front of w, and the digits: 0 to 8.

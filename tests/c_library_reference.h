@@ -33,8 +33,12 @@ inline std::string printf_ties_fault(FixedPrinter print = c_library_fixed) {
         const char* even;
     };
     constexpr Tie kTies[] = {
-        {0.5, 0, "0"},          {2.5, 0, "2"},           {-0.125, 2, "-0.12"},
-        {0.0078125, 6, "0.007812"}, {1234567.125, 2, "1234567.12"}, {8388606.5, 0, "8388606"},
+        {0.5, 0, "0"},
+        {2.5, 0, "2"},
+        {-0.125, 2, "-0.12"},
+        {0.0078125, 6, "0.007812"},
+        {1234567.125, 2, "1234567.12"},
+        {8388606.5, 0, "8388606"},
     };
     for (const Tie& tie : kTies) {
         const std::string got = print(tie.value, tie.decimals);
@@ -54,7 +58,7 @@ inline std::string strtod_ties_fault(DecimalReader read = c_library_strtod) {
         double even;
     };
     const Tie kTies[] = {
-        {"9007199254740993", 0x1p53},                                       // 2^53 + 1
+        {"9007199254740993", 0x1p53},                                      // 2^53 + 1
         {"1.00000000000000011102230246251565404236316680908203125", 1.0},  // 1 + 2^-53
         {"-2.0000000000000002220446049250313080847263336181640625", -2.0},
         {"0.500000000000000055511151231257827021181583404541015625", 0.5},
@@ -75,9 +79,7 @@ inline std::string strtod_ties_fault(DecimalReader read = c_library_strtod) {
 
 // At the start of a test whose reference is the C library's "%f" (or
 // strtod): skips it, with the reason, where the library rounds ties wrongly.
-#define KESTRION_SKIP_UNLESS_PRINTF_ROUNDS_TIES_TO_EVEN()                                           \
-    if (const std::string fault = ::kestrion::testing::printf_ties_fault(); !fault.empty()) \
-    GTEST_SKIP() << fault
-#define KESTRION_SKIP_UNLESS_STRTOD_ROUNDS_TIES_TO_EVEN()                                           \
-    if (const std::string fault = ::kestrion::testing::strtod_ties_fault(); !fault.empty()) \
-    GTEST_SKIP() << fault
+#define KESTRION_SKIP_UNLESS_PRINTF_ROUNDS_TIES_TO_EVEN() \
+    if (const std::string fault = ::kestrion::testing::printf_ties_fault(); !fault.empty()) GTEST_SKIP() << fault
+#define KESTRION_SKIP_UNLESS_STRTOD_ROUNDS_TIES_TO_EVEN() \
+    if (const std::string fault = ::kestrion::testing::strtod_ties_fault(); !fault.empty()) GTEST_SKIP() << fault

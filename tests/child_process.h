@@ -26,9 +26,9 @@ struct Launch {
     std::vector<std::string> args;
     bool merge_error = false;  // standard error into standard output's pipe, as 2>&1
     Output output = Output::pipe;
-    bool ignore_sigpipe = true;       // the child's SIGPIPE disposition (POSIX only)
-    bool close_input = false;         // no descriptor 0
-    size_t output_limit = SIZE_MAX;   // stop reading after this much, as `| head -c` does
+    bool ignore_sigpipe = true;      // the child's SIGPIPE disposition (POSIX only)
+    bool close_input = false;        // no descriptor 0
+    size_t output_limit = SIZE_MAX;  // stop reading after this much, as `| head -c` does
     // A program that runs longer than this, or writes more than this on
     // either stream, is killed, and run_program throws RunawayProgram: a
     // program that loops fails the test in seconds, not at CTest's limit.
@@ -43,7 +43,7 @@ struct RunawayProgram : std::runtime_error {
 struct Finished {
     std::string out;
     std::string err;
-    int status = -1;  // exit status, or 128 + signal number
+    int status = -1;             // exit status, or 128 + signal number
     int64_t peak_rss_bytes = 0;  // the child's peak resident memory
 };
 
@@ -61,8 +61,7 @@ inline Finished run_program(const Launch& launch, const std::string& input) {
         return n;
     });
 }
-inline Finished run_program(const std::vector<std::string>& args, const std::string& input,
-                            bool merge_error = false) {
+inline Finished run_program(const std::vector<std::string>& args, const std::string& input, bool merge_error = false) {
     return run_program(Launch{args, merge_error}, input);
 }
 

@@ -58,13 +58,16 @@ TEST(ExactConversion, MatchesTheReferenceOnLiteralsOfEveryLength) {
     std::mt19937_64 random(2112);
     for (int i = 0; i < 20'000; ++i) {
         const uint64_t shape = random() % 4;
-        const int count = 1 + static_cast<int>(shape == 0 ? random() % 20 : shape == 1 ? random() % 120 : random() % 900);
+        const int count = 1 + static_cast<int>(shape == 0   ? random() % 20
+                                               : shape == 1 ? random() % 120
+                                                            : random() % 900);
         std::string digits(1, static_cast<char>('1' + random() % 9));
         const char run = static_cast<char>('0' + random() % 10);  // long runs of one digit, now and then
         while (static_cast<int>(digits.size()) < count) {
             digits += random() % 4 == 0 ? static_cast<char>('0' + random() % 10) : run;
         }
-        const int64_t leading = kUnderflowLeading + static_cast<int64_t>(random() % (kOverflowLeading - kUnderflowLeading + 1));
+        const int64_t leading =
+            kUnderflowLeading + static_cast<int64_t>(random() % (kOverflowLeading - kUnderflowLeading + 1));
         if (i % 10 == 0) {
             const std::string typed = std::string(random() % 5, '0') + "." + std::string(random() % 5, '0') + digits;
             ASSERT_EQ(kestrion::bit_cast<uint64_t>(exact_to_double(typed, false, leading)),
@@ -88,10 +91,9 @@ std::string exact_digits(mpfr_t x, int64_t& leading) {
 }
 
 // A midpoint between neighbouring doubles, written out in full with up to
-// 768 digits (the longest, (2^54 - 1) · 2^-1075, lies just below 2^-1021), rounds to the even one; a nonzero digit after it, however
-// far (past the kept digits included), rounds up; one less in its last
-// digit, with nines after, rounds down. Doubles of every binade, the
-// subnormals and the largest among them, and the edges: the midpoint above
+// 768 digits (the longest, (2^54 - 1) · 2^-1075, lies just below 2^-1021), rounds to the even one; a nonzero digit
+// after it, however far (past the kept digits included), rounds up; one less in its last digit, with nines after,
+// rounds down. Doubles of every binade, the subnormals and the largest among them, and the edges: the midpoint above
 // the largest double, which rounds to infinity, and half the least
 // subnormal, which rounds to zero.
 TEST(ExactConversion, RoundsExactMidpointsAndTheirNeighbours) {
@@ -120,7 +122,8 @@ TEST(ExactConversion, RoundsExactMidpointsAndTheirNeighbours) {
     };
     for (int i = 0; i < 5'000; ++i) {
         const uint64_t bits = random() >> 1;
-        const double low = kestrion::bit_cast<double>(i % 4 == 0 ? bits >> (random() % 12 + 11) : bits);  // subnormals too
+        const double low =
+            kestrion::bit_cast<double>(i % 4 == 0 ? bits >> (random() % 12 + 11) : bits);  // subnormals too
         if (std::isfinite(low)) check(low);
     }
     for (double low : {DBL_MAX, std::nextafter(DBL_MAX, 0.0), DBL_MIN, std::nextafter(DBL_MIN, 0.0), 0.0, 0x1p-1074,

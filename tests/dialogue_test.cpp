@@ -184,7 +184,8 @@ TEST(Dialogue, ReportValuesOfEveryLengthMatchPrintf) {
         float* const typed[] = {&record.star1_radius, &record.star2_radius, &record.star1_temperature,
                                 &record.star2_temperature, &record.wavelength_angstrom};
         for (size_t i = 0; i < std::size(typed); ++i) {
-            *typed[i] = values[cycle < values.size() ? (cycle + 7 * i) % values.size() : longest + (cycle * 7 + i * 3) % 4];
+            *typed[i] =
+                values[cycle < values.size() ? (cycle + 7 * i) % values.size() : longest + (cycle * 7 + i * 3) % 4];
             char text[32];
             std::snprintf(text, sizeof text, "%.9g ", static_cast<double>(*typed[i]));  // names the single exactly
             input += std::isinf(*typed[i]) ? (*typed[i] > 0 ? "1e39 " : "-1e39 ") : text;

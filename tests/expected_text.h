@@ -10,7 +10,7 @@ namespace kestrion::testing {
 
 inline const std::string kBannerText = "\n<<< Kestrion : Ver 2.00 >>>\n\nExit with CTRL+C\n\n";
 inline const std::string kPromptTexts[] = {
-    "star1 radius (0-1) : ", "star2 radius (0-1) : ", "star1 temperature  : ",
+    "star1 radius (0-1) : ", "star2 radius (0-1) : ",    "star1 temperature  : ",
     "star2 temperature  : ", "wavelength (Angstrom) : ",
 };
 inline const std::string kFirstPrompt = kPromptTexts[0];

@@ -90,8 +90,8 @@ TEST(ExponentialFactor, Edges) {
                             // e^t at 2^128 - 2^103, where the store turns to inf
                             88.722839052068352, 88.72283905206835, 88.7228390520684, 88.72283906, 88.7228391,
                             // e^t at 2^-150 and 3 × 2^-150, the lowest subnormal midpoints
-                            -103.97207708399179, -103.9720770839918, -102.87346479532368, -87.336544750553931,
-                            -104.99, 88.99, -709.7812, 709.7812};
+                            -103.97207708399179, -103.9720770839918, -102.87346479532368, -87.336544750553931, -104.99,
+                            88.99, -709.7812, 709.7812};
     for (double e : edges) {
         const double quarter_ulp = e == 0 ? 0x1p-1074 : std::ldexp(1.0, std::ilogb(e) - 54);
         for (double lo : {0.0, quarter_ulp, -quarter_ulp}) expect_fast_agrees({e, lo});
@@ -163,8 +163,8 @@ TEST(ExponentialFactor, TheLinkedExpIsWithinTheAssumedBound) {
         }
     }
     mpfr_clears(exact, error, static_cast<mpfr_ptr>(nullptr));
-    EXPECT_LT(worst, 0x1p-50) << "the C library's exp errs by " << worst << " (2^" << std::log2(worst)
-                              << ") at " << std::hexfloat << worst_at << "; the fast path assumes at most 2^-45";
+    EXPECT_LT(worst, 0x1p-50) << "the C library's exp errs by " << worst << " (2^" << std::log2(worst) << ") at "
+                              << std::hexfloat << worst_at << "; the fast path assumes at most 2^-45";
     std::printf("worst relative error of exp: 2^%.2f\n", std::log2(worst));
 }
 

@@ -66,7 +66,8 @@ public:
         switch (random_() % 16) {
             case 0: return {sign(negative), 0};
             case 1: return {static_cast<uint16_t>(sign(negative) | kX87MaxExponent), kX87IntegerBit};
-            case 2: return {static_cast<uint16_t>(sign(negative) | kX87MaxExponent), kX87IntegerBit | (random_() >> 1) | 1};
+            case 2:
+                return {static_cast<uint16_t>(sign(negative) | kX87MaxExponent), kX87IntegerBit | (random_() >> 1) | 1};
             case 3:
             case 4: return {sign(negative), random_() >> (1 + random_() % 63)};  // subnormal
             case 5:
@@ -107,7 +108,8 @@ public:
     X87Encoding store_midpoint(bool single) {
         const int precision = single ? 24 : 53;
         const int32_t least_normal = single ? -126 : -1022;
-        const int32_t leading = least_normal - precision - 2 + below((single ? 127 : 1023) - least_normal + precision + 4);
+        const int32_t leading =
+            least_normal - precision - 2 + below((single ? 127 : 1023) - least_normal + precision + 4);
         const int keep = precision - (leading < least_normal ? least_normal - leading : 0);
         if (keep < 0) return make(coin(), leading + kX87Bias, significand());
         uint64_t m = keep == 0 ? 0 : (significand() >> (64 - keep)) << (64 - keep);
@@ -160,9 +162,10 @@ private:
         if (coin()) return coin() ? carry_into_the_normals(op) : carry_out_of_the_top(op);
         switch (op) {
             case 0:
-            case 1: return coin() ? std::pair{make(coin(), top, significand()), make(coin(), top - below(3), significand())}
-                                  : std::pair{X87Encoding{sign(coin()), random_() >> (1 + below(4))},
-                                              make(coin(), bottom, significand())};
+            case 1:
+                return coin() ? std::pair{make(coin(), top, significand()), make(coin(), top - below(3), significand())}
+                              : std::pair{X87Encoding{sign(coin()), random_() >> (1 + below(4))},
+                                          make(coin(), bottom, significand())};
             case 2: {  // an edge value times one within a few binades of 1
                 const int32_t e = coin() ? top : bottom;
                 return {make(coin(), e, significand()), make(coin(), kX87Bias + below(5) - 2, significand())};
@@ -187,7 +190,7 @@ private:
                 const X87Encoding b{sign(negative != (op == 1)), 1 + static_cast<uint64_t>(below(8))};
                 return {a, b};
             }
-            case 2: return {make(negative, e, ones), make(coin(), kX87Bias - e, 0)};  // times 2^-e
+            case 2: return {make(negative, e, ones), make(coin(), kX87Bias - e, 0)};   // times 2^-e
             default: return {make(negative, e, ones), make(coin(), kX87Bias + e, 0)};  // over 2^e
         }
     }
@@ -258,7 +261,8 @@ void expect_stores_round_once_at_their_midpoints(int scale) {
         }
     }
     for (int i = 0; i < 100'000 * scale; ++i) {
-        const X87Encoding x = static_cast<size_t>(i) < edges.size() ? edges[static_cast<size_t>(i)] : maker.store_midpoint(i % 2 == 0);
+        const X87Encoding x =
+            static_cast<size_t>(i) < edges.size() ? edges[static_cast<size_t>(i)] : maker.store_midpoint(i % 2 == 0);
         const Reference r = from_encoding<Reference>(x);
         const Candidate c = from_encoding<Candidate>(x);
         ASSERT_EQ(float_bits(r.to_float()), float_bits(c.to_float())) << show(x);
@@ -426,10 +430,14 @@ class AgainstReference : public ::testing::Test {};
 TYPED_TEST_SUITE(AgainstReference, Candidates, CandidateName);
 
 TYPED_TEST(AgainstReference, EveryOperationRoundsTheSame) { expect_every_operation_rounds_the_same<TypeParam>(1); }
-TYPED_TEST(AgainstReference, StoresRoundOnceAtTheirMidpoints) { expect_stores_round_once_at_their_midpoints<TypeParam>(1); }
+TYPED_TEST(AgainstReference, StoresRoundOnceAtTheirMidpoints) {
+    expect_stores_round_once_at_their_midpoints<TypeParam>(1);
+}
 TYPED_TEST(AgainstReference, SinglesAndDoublesWidenExactly) { expect_singles_and_doubles_widen_exactly<TypeParam>(1); }
 TYPED_TEST(AgainstReference, StoredFactorsAgree) { expect_stored_factors_agree<TypeParam>(1); }
-TYPED_TEST(AgainstReference, SplitsToDoublesAsTheSubtractionDoes) { expect_splits_as_the_subtraction_does<TypeParam>(1); }
+TYPED_TEST(AgainstReference, SplitsToDoublesAsTheSubtractionDoes) {
+    expect_splits_as_the_subtraction_does<TypeParam>(1);
+}
 TYPED_TEST(AgainstReference, GeneratedCyclesStoreIdenticalFields) {
     expect_generated_cycles_store_identical_fields<TypeParam>(1);
 }
@@ -439,7 +447,9 @@ template <class Candidate>
 class AgainstReferenceSweep : public ::testing::Test {};
 TYPED_TEST_SUITE(AgainstReferenceSweep, Candidates, CandidateName);
 
-TYPED_TEST(AgainstReferenceSweep, EveryOperationRoundsTheSame) { expect_every_operation_rounds_the_same<TypeParam>(25); }
+TYPED_TEST(AgainstReferenceSweep, EveryOperationRoundsTheSame) {
+    expect_every_operation_rounds_the_same<TypeParam>(25);
+}
 TYPED_TEST(AgainstReferenceSweep, StoresRoundOnceAtTheirMidpoints) {
     expect_stores_round_once_at_their_midpoints<TypeParam>(25);
 }

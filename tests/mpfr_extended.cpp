@@ -114,7 +114,9 @@ MpfrExtended MpfrExtended::from_encoding(X87Encoding e) {
 
 X87Encoding MpfrExtended::encoding() const {
     const bool negative = mpfr_signbit(get()) != 0;
-    if (mpfr_nan_p(get())) return {static_cast<uint16_t>(X87Encoding::sign_bit(nan_negative_) | kX87MaxExponent), kX87IntegerBit | nan_fraction_};
+    if (mpfr_nan_p(get()))
+        return {static_cast<uint16_t>(X87Encoding::sign_bit(nan_negative_) | kX87MaxExponent),
+                kX87IntegerBit | nan_fraction_};
     if (mpfr_inf_p(get())) return X87Encoding::infinity(negative);
     if (mpfr_zero_p(get())) return X87Encoding::zero(negative);
     // The value is 0.1… × 2^exp, so its top bit is worth 2^(exp - 1).
@@ -133,10 +135,7 @@ X87Encoding MpfrExtended::encoding() const {
     return {static_cast<uint16_t>(X87Encoding::sign_bit(negative) | biased), (top << 32) | bottom};
 }
 
-MpfrExtended::MpfrExtended(const MpfrExtended& other)
-    : MpfrExtended() {
-    *this = other;
-}
+MpfrExtended::MpfrExtended(const MpfrExtended& other) : MpfrExtended() { *this = other; }
 
 MpfrExtended& MpfrExtended::operator=(const MpfrExtended& other) {
     mpfr_set(get(), other.get(), MPFR_RNDN);
@@ -158,7 +157,8 @@ float MpfrExtended::to_float() const {
 
 double MpfrExtended::to_double() const {
     if (mpfr_nan_p(get())) {
-        return kestrion::bit_cast<double>((uint64_t{nan_negative_} << 63) | 0x7ff8000000000000u | (nan_fraction_ >> 11));
+        return kestrion::bit_cast<double>((uint64_t{nan_negative_} << 63) | 0x7ff8000000000000u |
+                                          (nan_fraction_ >> 11));
     }
     return round_to_double(get());
 }
@@ -180,7 +180,7 @@ MpfrExtended nan_result(const MpfrExtended& a, const MpfrExtended& b) {
             from = a.nan_fraction_ > b.nan_fraction_ ? &a : &b;
         }
         negative = a.nan_fraction_ == b.nan_fraction_ && a_quiet == b_quiet ? a.nan_negative_ && b.nan_negative_
-                                                                           : from->nan_negative_;
+                                                                            : from->nan_negative_;
     }
     r.set_nan(negative, from->nan_fraction_ | kQuiet);
     return r;
@@ -197,10 +197,8 @@ MpfrExtended operate(const MpfrExtended& a, const MpfrExtended& b, Operation ope
     return r;
 }
 
-#define KESTRION_BINARY_OPERATION(op, function)                              \
-    MpfrExtended operator op(const MpfrExtended& a, const MpfrExtended& b) { \
-        return operate(a, b, function);                                      \
-    }
+#define KESTRION_BINARY_OPERATION(op, function) \
+    MpfrExtended operator op(const MpfrExtended& a, const MpfrExtended& b) { return operate(a, b, function); }
 KESTRION_BINARY_OPERATION(+, mpfr_add)
 KESTRION_BINARY_OPERATION(-, mpfr_sub)
 KESTRION_BINARY_OPERATION(*, mpfr_mul)

@@ -59,7 +59,9 @@ private:
 };
 
 template <>
-inline MpfrExtended from_encoding<MpfrExtended>(X87Encoding e) { return MpfrExtended::from_encoding(e); }
+inline MpfrExtended from_encoding<MpfrExtended>(X87Encoding e) {
+    return MpfrExtended::from_encoding(e);
+}
 inline X87Encoding encoding(const MpfrExtended& x) { return x.encoding(); }
 
 static_assert(ExtendedBackend<MpfrExtended>);

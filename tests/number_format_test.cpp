@@ -48,8 +48,8 @@ TEST(FormatFixed6, SpecialValues) {
 }
 
 TEST(FormatFixed6, TiesGoToEven) {
-    EXPECT_EQ(fixed6(0.0078125f), "0.007812");   // 7812.5 millionths
-    EXPECT_EQ(fixed6(0.0234375f), "0.023438");   // 23437.5
+    EXPECT_EQ(fixed6(0.0078125f), "0.007812");  // 7812.5 millionths
+    EXPECT_EQ(fixed6(0.0234375f), "0.023438");  // 23437.5
     EXPECT_EQ(fixed6(-0.0078125f), "-0.007812");
     EXPECT_EQ(fixed6(5213.0097656f), "5213.009766");
 }
@@ -134,23 +134,25 @@ TEST(PrintfReference, APrinterThatRoundsTiesAwayIsRefused) {
 // library writes "-nan" for some).
 TEST(FormatFixed6Exhaustive, EverySingleMatchesPrintf) {
     KESTRION_SKIP_UNLESS_PRINTF_ROUNDS_TIES_TO_EVEN();
-    const auto failures = testing::on_every_core(testing::slice_of(uint64_t{1} << 32), [](uint64_t begin, uint64_t end) {
-        std::vector<std::string> found;
-        char want[64], got[kMaxFixed6Length];
-        for (uint64_t bits = begin; bits < end && found.size() < 10; ++bits) {
-            const float v = kestrion::bit_cast<float>(static_cast<uint32_t>(bits));
-            if (std::isnan(v)) {
-                std::memcpy(want, "nan", 4);
-            } else {
-                std::snprintf(want, sizeof want, "%f", static_cast<double>(v));
+    const auto failures =
+        testing::on_every_core(testing::slice_of(uint64_t{1} << 32), [](uint64_t begin, uint64_t end) {
+            std::vector<std::string> found;
+            char want[64], got[kMaxFixed6Length];
+            for (uint64_t bits = begin; bits < end && found.size() < 10; ++bits) {
+                const float v = kestrion::bit_cast<float>(static_cast<uint32_t>(bits));
+                if (std::isnan(v)) {
+                    std::memcpy(want, "nan", 4);
+                } else {
+                    std::snprintf(want, sizeof want, "%f", static_cast<double>(v));
+                }
+                const size_t length = static_cast<size_t>(format_fixed6(v, got) - got);
+                if (length != std::strlen(want) || std::memcmp(got, want, length) != 0) {
+                    found.push_back("bits " + std::to_string(bits) + ": want " + want + ", got " +
+                                    std::string(got, length));
+                }
             }
-            const size_t length = static_cast<size_t>(format_fixed6(v, got) - got);
-            if (length != std::strlen(want) || std::memcmp(got, want, length) != 0) {
-                found.push_back("bits " + std::to_string(bits) + ": want " + want + ", got " + std::string(got, length));
-            }
-        }
-        return found;
-    });
+            return found;
+        });
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
 }
 

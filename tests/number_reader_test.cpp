@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,12 +59,14 @@ struct Case {
 
 TEST(ReadGrammar, LongestNumberPrefixIsRead) {
     const Case cases[] = {
-        {"5", 1, 5},          {".5", 2, 0.5f},      {"5.", 2, 5},          {"+5", 2, 5},
-        {"-.5e1", 5, -5},     {"5e3", 3, 5000},     {"5E+3", 4, 5000},     {"2.5e-1", 6, 0.25f},
-        {"  \n\t\r 42 ", 8, 42}, {"5800\r\n", 4, 5800}, {"1e", 2, 1},       {"1e+", 3, 1},
-        {"1E-x", 3, 1},       {"1ex", 2, 1},        {"0x10", 1, 0},        {"12abc", 2, 12},
-        {"3.25.5", 4, 3.25f}, {"00012", 5, 12},     {"-0", 2, -0.0f},      {"1e0005", 6, 1e5f},
-        {"2.5E-", 5, 2.5f},   {"-7e-\n", 4, -7},     {"1e,5", 2, 1},        {"1e/5 ", 2, 1},
+        {"5", 1, 5},           {".5", 2, 0.5f},      {"5.", 2, 5},
+        {"+5", 2, 5},          {"-.5e1", 5, -5},     {"5e3", 3, 5000},
+        {"5E+3", 4, 5000},     {"2.5e-1", 6, 0.25f}, {"  \n\t\r 42 ", 8, 42},
+        {"5800\r\n", 4, 5800}, {"1e", 2, 1},         {"1e+", 3, 1},
+        {"1E-x", 3, 1},        {"1ex", 2, 1},        {"0x10", 1, 0},
+        {"12abc", 2, 12},      {"3.25.5", 4, 3.25f}, {"00012", 5, 12},
+        {"-0", 2, -0.0f},      {"1e0005", 6, 1e5f},  {"2.5E-", 5, 2.5f},
+        {"-7e-\n", 4, -7},     {"1e,5", 2, 1},       {"1e/5 ", 2, 1},
     };
     // Whether the bytes lie together in the buffer or arrive a few at a time.
     for (Arrival arrival : {Arrival::together, Arrival::one_byte_a_read, Arrival::three_bytes_a_read}) {
@@ -77,14 +79,14 @@ TEST(ReadGrammar, LongestNumberPrefixIsRead) {
 }
 
 TEST(ReadGrammar, TextWithoutDigitsIsNotANumber) {
-    for (const char* text : {"", "   \n", "-", "+", ".", "-.", "--5", "+-5", "e5", ".e1", "inf", "-inf", "nan",
-                             "infinity", "x", "\x01", "abc", ",5", "/5", ",5 ", "/5 "}) {
+    for (const char* text : {"",     "   \n", "-",        "+", ".",    "-.",  "--5", "+-5", "e5",  ".e1", "inf",
+                             "-inf", "nan",   "infinity", "x", "\x01", "abc", ",5",  "/5",  ",5 ", "/5 "}) {
         float value = 7;
         EXPECT_EQ(read_single(text, value), 0u) << text;
         EXPECT_EQ(value, 7) << text;
     }
     float value = 7;
-    EXPECT_EQ(read_single(std::string("\0" "5", 2), value), 0u);  // a NUL is not white space
+    EXPECT_EQ(read_single(std::string(1, '\0') + "5", value), 0u);  // a NUL is not white space
 }
 
 TEST(ReadRounding, DecimalRoundsToDoubleThenToSingle) {
@@ -115,12 +117,19 @@ TEST(StrtodReference, AReaderThatRoundsTiesAwayIsRefused) {
 
 TEST(ReadRounding, OutOfRangeFollowsIeee) {
     const Case cases[] = {
-        {"1e39", 4, INFINITY},    {"-1e39", 5, -INFINITY}, {"1e-50", 5, 0.0f}, {"-1e-50", 6, -0.0f},
-        {"1e400", 5, INFINITY},   {"1e-400", 6, 0.0f},     {"0e999999", 8, 0}, {"1.4e-45", 7, 1.4e-45f},
+        {"1e39", 4, INFINITY},
+        {"-1e39", 5, -INFINITY},
+        {"1e-50", 5, 0.0f},
+        {"-1e-50", 6, -0.0f},
+        {"1e400", 5, INFINITY},
+        {"1e-400", 6, 0.0f},
+        {"0e999999", 8, 0},
+        {"1.4e-45", 7, 1.4e-45f},
         {"3.4028235e38", 12, 3.4028235e38f},
         // 19-digit exponents at and past 2^63, followed by a blank, so that
         // the usual literal's route sees them whole.
-        {"1e9223372036854775808 ", 21, INFINITY}, {"1e-9999999999999999999 ", 22, 0.0f},
+        {"1e9223372036854775808 ", 21, INFINITY},
+        {"1e-9999999999999999999 ", 22, 0.0f},
     };
     for (const Case& c : cases) {
         float value = -99;
@@ -212,8 +221,8 @@ TEST(ReadRounding, MatchesTheReferenceAtTheEdgesOfTheFastPaths) {
             digits = digits.substr(0, point) + "." + digits.substr(point);
         }
         const int edge = std::array{22, -22, kTableScale, -kTableScale}[random() % 4] - static_cast<int>(digits.size());
-        const int exponent = random() % 4 == 0 ? static_cast<int>(random() % 700) - 350
-                                               : static_cast<int>(random() % 7) - 3 + edge;
+        const int exponent =
+            random() % 4 == 0 ? static_cast<int>(random() % 700) - 350 : static_cast<int>(random() % 7) - 3 + edge;
         expect_same_as_reference(digits + "e" + std::to_string(exponent));
     }
 }
@@ -237,13 +246,14 @@ TEST(ReadRounding, MatchesTheReferenceNearMidpoints) {
             std::snprintf(text, sizeof text, "%.*e", digits - 1, mid);
         } else {
             // A double midpoint is no double: MPFR holds it, and prints it.
-            const double low = std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52,
-                                          static_cast<int>(random() % 350) - 150);
+            const double low =
+                std::ldexp(1.0 + static_cast<double>(random() >> 12) * 0x1p-52, static_cast<int>(random() % 350) - 150);
             mpfr_t mid;
             mpfr_init2(mid, 64);
             mpfr_set_d(mid, low, MPFR_RNDN);
             mpfr_add_d(mid, mid, (std::nextafter(low, INFINITY) - low) / 2, MPFR_RNDN);  // exact
-            const int digits = random() % 2 ? 16 + static_cast<int>(random() % 4) : 20 + static_cast<int>(random() % 21);
+            const int digits =
+                random() % 2 ? 16 + static_cast<int>(random() % 4) : 20 + static_cast<int>(random() % 21);
             mpfr_snprintf(text, sizeof text, "%.*Re", digits - 1, mid);
             mpfr_clear(mid);
         }
@@ -332,9 +342,28 @@ std::vector<std::pair<ReadStatus, uint64_t>> read_all(ByteSource& source) {
 // reads as it does whole.
 TEST(ReadAcrossRefills, EveryCutAndEveryOffsetReadsAsWhole) {
     const std::string literals[] = {
-        "0.585", "-12345.678901234567", "5.5e3", "7", "12345678", "123456789", "1234567890123456789",
-        "12345678901234567890123", "+.5", "7.", "1e", "2.5E-", "1e0005", "-0.000000000000000000001234",
-        "9007199254740993", "0.61234567890123456", "3.25.5", "12abc", "1e+400", "-.e1", "+", "18446744073709551616",
+        "0.585",
+        "-12345.678901234567",
+        "5.5e3",
+        "7",
+        "12345678",
+        "123456789",
+        "1234567890123456789",
+        "12345678901234567890123",
+        "+.5",
+        "7.",
+        "1e",
+        "2.5E-",
+        "1e0005",
+        "-0.000000000000000000001234",
+        "9007199254740993",
+        "0.61234567890123456",
+        "3.25.5",
+        "12abc",
+        "1e+400",
+        "-.e1",
+        "+",
+        "18446744073709551616",
     };
     for (const std::string& literal : literals) {
         for (size_t blanks = 0; blanks < 16; ++blanks) {
@@ -359,7 +388,8 @@ void expect_read_back(const std::string& texts, const std::vector<double>& want,
     auto input = std::make_unique<InputBuffer>(source, nullptr);
     for (const double expected : want) {
         double value = 0;
-        if (read_value(*input, value) != ReadStatus::number || kestrion::bit_cast<uint64_t>(value) != kestrion::bit_cast<uint64_t>(expected)) {
+        if (read_value(*input, value) != ReadStatus::number ||
+            kestrion::bit_cast<uint64_t>(value) != kestrion::bit_cast<uint64_t>(expected)) {
             char text[64];
             std::snprintf(text, sizeof text, "read %.17g as %.17g", expected, value);
             found.push_back(text);
@@ -422,31 +452,32 @@ TEST(GeneralFormat, MatchesPrintfOnASample) {
 // tests' own writer, since snprintf would take most of the time.
 TEST(ReadRoundingExhaustive, EverySingleAndTheMidpointsAboveIt) {
     KESTRION_SKIP_UNLESS_STRTOD_ROUNDS_TIES_TO_EVEN();
-    const auto failures = testing::on_every_core(testing::slice_of(uint64_t{1} << 32), [](uint64_t begin, uint64_t end) {
-        std::vector<std::string> found;
-        std::string texts;
-        std::vector<double> want;
-        char text[testing::kGeneralFormatLength];
-        const auto add = [&](double d, const char* text_end) {
-            texts.append(text, static_cast<size_t>(text_end - text));
-            texts += '\n';
-            want.push_back(d);
-        };
-        for (uint64_t bits = begin; bits < end && found.size() < 10; ++bits) {
-            const float f = kestrion::bit_cast<float>(static_cast<uint32_t>(bits));
-            if (!std::isfinite(f)) continue;
-            const char* const text_end = testing::write_general(f, 9, text);
-            add(std::strtod(text, nullptr), text_end);
-            for (const double d : midpoint_and_neighbours(f)) add(d, testing::write_general(d, 17, text));
-            if (want.size() >= 16'384) {
-                expect_read_back(texts, want, found);
-                texts.clear();
-                want.clear();
+    const auto failures =
+        testing::on_every_core(testing::slice_of(uint64_t{1} << 32), [](uint64_t begin, uint64_t end) {
+            std::vector<std::string> found;
+            std::string texts;
+            std::vector<double> want;
+            char text[testing::kGeneralFormatLength];
+            const auto add = [&](double d, const char* text_end) {
+                texts.append(text, static_cast<size_t>(text_end - text));
+                texts += '\n';
+                want.push_back(d);
+            };
+            for (uint64_t bits = begin; bits < end && found.size() < 10; ++bits) {
+                const float f = kestrion::bit_cast<float>(static_cast<uint32_t>(bits));
+                if (!std::isfinite(f)) continue;
+                const char* const text_end = testing::write_general(f, 9, text);
+                add(std::strtod(text, nullptr), text_end);
+                for (const double d : midpoint_and_neighbours(f)) add(d, testing::write_general(d, 17, text));
+                if (want.size() >= 16'384) {
+                    expect_read_back(texts, want, found);
+                    texts.clear();
+                    want.clear();
+                }
             }
-        }
-        expect_read_back(texts, want, found);
-        return found;
-    });
+            expect_read_back(texts, want, found);
+            return found;
+        });
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, the first: " << failures.front();
 }
 

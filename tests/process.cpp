@@ -143,7 +143,8 @@ Finished run_program(const Launch& launch, Feed feed) {
         throw RunawayProgram(what);
     };
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) runaway("the program ran past its time limit");
         ::poll(fds, 3, static_cast<int>(left.count()));
         for (int i = 0; i < 2; ++i) {
@@ -163,7 +164,8 @@ Finished run_program(const Launch& launch, Feed feed) {
                 pending.resize(feed(pending.data(), pending.size()));
                 pending_at = 0;
             }
-            const ssize_t n = pending.empty() ? -1 : ::write(fds[2].fd, pending.data() + pending_at, pending.size() - pending_at);
+            const ssize_t n =
+                pending.empty() ? -1 : ::write(fds[2].fd, pending.data() + pending_at, pending.size() - pending_at);
             if (n > 0) {
                 pending_at += static_cast<size_t>(n);
             } else if (n < 0 && !pending.empty() && errno == EAGAIN) {

@@ -3,8 +3,8 @@
 // threads of their own, so that no pipe fills while the runner waits on
 // another. What Windows has no counterpart for (/dev/full, a closed
 // descriptor, SIGPIPE) the tests skip.
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
@@ -115,9 +115,8 @@ Finished run_program(const Launch& launch, Feed feed) {
         throw std::logic_error("Windows has no such standard output");
     }
     Pipe in = make_pipe(true), out = make_pipe(false), err = make_pipe(false);
-    const PROCESS_INFORMATION process =
-        start(launch.args, launch.close_input ? INVALID_HANDLE_VALUE : in.read, out.write,
-              launch.merge_error ? out.write : err.write);
+    const PROCESS_INFORMATION process = start(launch.args, launch.close_input ? INVALID_HANDLE_VALUE : in.read,
+                                              out.write, launch.merge_error ? out.write : err.write);
     close(in.read);
     close(out.write);
     close(err.write);

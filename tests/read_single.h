@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "stream_buffers.h"
 #include "memory_streams.h"
 #include "number_reader.h"
+#include "stream_buffers.h"
 
 namespace kestrion::testing {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "expected_text.h"
 #include "child_process.h"
+#include "expected_text.h"
 
 namespace kestrion {
 namespace {
@@ -62,10 +62,10 @@ Launch long_input_launch() {
 
 void expect_long_line_of_letters_discarded(size_t size) {
     const Finished f = run_program(long_input_launch(), repeated('x', size, "\n" + kTypicalTail));
-    EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine +
-                         report("0.000000", "0.965599", "9129.200195", "13270.027344", "0.000000", "1.000000",
-                                "5213.009766") +
-                         kEndAtFirstPrompt);
+    EXPECT_EQ(f.out,
+              kBannerText + kPrompts + kDashLine +
+                  report("0.000000", "0.965599", "9129.200195", "13270.027344", "0.000000", "1.000000", "5213.009766") +
+                  kEndAtFirstPrompt);
     EXPECT_EQ(f.status, 0);
     expect_bounded_memory(f);
 }
@@ -115,19 +115,19 @@ TEST(HostileInput, MalformedNumbersKeepTheOldValues) {
 TEST(HostileInput, NulBytesAreUnreadableText) {
     // 0.585 reads; the NUL after it is where star2's radius fails, taking the
     // rest of that line with it.
-    const std::string input = std::string("0.585\0 0.5\n", 11) + "9.1292e+03 13270.027243044078 5.213010e+03\n" +
-                              std::string("\0\0\0\n", 4);
+    const std::string input =
+        std::string("0.585\0 0.5\n", 11) + "9.1292e+03 13270.027243044078 5.213010e+03\n" + std::string("\0\0\0\n", 4);
     const Finished f = run_program({KESTRION_BINARY}, input);
-    EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine +
-                         report("0.585000", "0.000000", "9129.200195", "13270.027344", "1.000000", "0.000000",
-                                "5213.009766") +
-                         first_prompts(2) + "\n");
+    EXPECT_EQ(f.out,
+              kBannerText + kPrompts + kDashLine +
+                  report("0.585000", "0.000000", "9129.200195", "13270.027344", "1.000000", "0.000000", "5213.009766") +
+                  first_prompts(2) + "\n");
     EXPECT_EQ(f.status, 0);
 }
 
 TEST(HostileInput, CrLfLineEnds) {
-    const Finished f = run_program(
-        {KESTRION_BINARY}, "0.585\r\n0.9655985959905\r\n9.1292e+03\r\n13270.027243044078\r\n5.213010e+03\r\n");
+    const Finished f = run_program({KESTRION_BINARY},
+                                   "0.585\r\n0.9655985959905\r\n9.1292e+03\r\n13270.027243044078\r\n5.213010e+03\r\n");
     EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine + kTypicalReport + kEndAtFirstPrompt);
 }
 
@@ -155,7 +155,7 @@ void expect_write_failure(Output output, const std::string& cause) {
 
 TEST(OutputFailure, EndsWithStatusOneAndALineNamingTheFailure) {
     expect_write_failure(Output::broken_pipe, "Broken pipe");  // SIGPIPE ignored
-#ifndef _WIN32  // Windows starts no program without a standard output
+#ifndef _WIN32                                                 // Windows starts no program without a standard output
     expect_write_failure(Output::closed, "Bad file descriptor");
 #endif
 }

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "extended.h"
 #include "expected_text.h"
+#include "extended.h"
 #include "recording_sink.h"
 #include "x87_encoding.h"
 

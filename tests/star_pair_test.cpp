@@ -53,10 +53,10 @@ bool overflows(float temperature, float wavelength) {
 }
 
 float StarPairValues::*const kFields[] = {
-    &StarPairValues::star1_radius,     &StarPairValues::star2_radius,     &StarPairValues::star1_temperature,
+    &StarPairValues::star1_radius,      &StarPairValues::star2_radius,        &StarPairValues::star1_temperature,
     &StarPairValues::star2_temperature, &StarPairValues::wavelength_angstrom, &StarPairValues::wavelength_m,
-    &StarPairValues::wavelength_m5,    &StarPairValues::star1_radiance,   &StarPairValues::star2_radiance,
-    &StarPairValues::star1_luminosity, &StarPairValues::star2_luminosity, &StarPairValues::star1_share,
+    &StarPairValues::wavelength_m5,     &StarPairValues::star1_radiance,      &StarPairValues::star2_radiance,
+    &StarPairValues::star1_luminosity,  &StarPairValues::star2_luminosity,    &StarPairValues::star1_share,
     &StarPairValues::star2_share,
 };
 
@@ -82,8 +82,8 @@ void expect_every_reference_row_matches() {
         RecordingSink errors;
         compute_shares(v, errors);
 
-        const float printed[] = {v.star1_radius,  v.star2_radius, v.star1_temperature, v.star2_temperature,
-                                 v.star1_share,   v.star2_share,  v.wavelength_angstrom};
+        const float printed[] = {v.star1_radius, v.star2_radius, v.star1_temperature,  v.star2_temperature,
+                                 v.star1_share,  v.star2_share,  v.wavelength_angstrom};
         for (int i = 0; i < 7; ++i) EXPECT_EQ(fixed6(printed[i]), f[5 + i]) << "row " << rows << " column " << 5 + i;
 
         for (const auto& l : errors.lines) EXPECT_EQ(l, testing::kOverflowText);
@@ -107,7 +107,6 @@ void expect_every_reference_row_matches() {
 }
 
 TEST(ReferenceVectors, EveryRowMatchesBitForBit) { expect_every_reference_row_matches(); }
-
 
 StarPairValues pair(float r1, float r2, float t1, float t2, float wavelength) {
     StarPairValues v;
@@ -173,7 +172,8 @@ TEST(Shares, ResultsDependOnlyOnTheTypedFields) {
     reused.wavelength_angstrom = 4861;
     compute_shares(fresh, errors);
     compute_shares(reused, errors);
-    for (auto field : kFields) EXPECT_EQ(kestrion::bit_cast<uint32_t>(fresh.*field), kestrion::bit_cast<uint32_t>(reused.*field));
+    for (auto field : kFields)
+        EXPECT_EQ(kestrion::bit_cast<uint32_t>(fresh.*field), kestrion::bit_cast<uint32_t>(reused.*field));
 }
 
 #if KESTRION_LONG_DOUBLE_IS_X87 && !defined(KESTRION_EXTENDED_SOFT)
@@ -191,7 +191,8 @@ TEST(ReferenceVectors, MatchAfterStartingWithTheX87AtDoublePrecision) {
     const struct {
         float r1, r2, t1, t2, wavelength;
         const char* share1;
-    } hard[] = {{1, 0.79f, 7963.075f, 6000, 7336.4067f, "0.790422"}, {1, 0.5f, 51797.352f, 20000, 9676.3223f, "0.929928"}};
+    } hard[] = {{1, 0.79f, 7963.075f, 6000, 7336.4067f, "0.790422"},
+                {1, 0.5f, 51797.352f, 20000, 9676.3223f, "0.929928"}};
     for (const auto& h : hard) {
         StarPairValues v = pair(h.r1, h.r2, h.t1, h.t2, h.wavelength);
         RecordingSink errors;

@@ -33,8 +33,8 @@ void expect_classes(uint64_t w) {
 TEST(TextWords, ByteClassesMatchTheByteRules) {
     // Every byte value in every place, after runs of blanks, line ends or
     // digits and before bytes that would carry or borrow into it.
-    const uint64_t fills[] = {every_byte(' '), every_byte('\n'), every_byte('7'), every_byte(0xff), 0, every_byte('/'),
-                              every_byte(':')};
+    const uint64_t fills[] = {every_byte(' '), every_byte('\n'), every_byte('7'), every_byte(0xff), 0,
+                              every_byte('/'), every_byte(':')};
     for (const uint64_t fill : fills) {
         for (int place = 0; place < 8; ++place) {
             for (unsigned byte = 0; byte < 256; ++byte) {
@@ -49,7 +49,8 @@ TEST(TextWords, ByteClassesMatchTheByteRules) {
         uint64_t w = random();
         if (i % 2 == 0) {  // text-like bytes
             w = 0;
-            for (int b = 0; b < 8; ++b) w |= uint64_t{static_cast<unsigned char>(alphabet[random() % (sizeof alphabet - 1)])} << (8 * b);
+            for (int b = 0; b < 8; ++b)
+                w |= uint64_t{static_cast<unsigned char>(alphabet[random() % (sizeof alphabet - 1)])} << (8 * b);
         }
         expect_classes(w);
     }

@@ -5,14 +5,13 @@
 #include <iterator>
 #include <string>
 
-#include "expected_text.h"
 #include "child_process.h"
+#include "expected_text.h"
 
 namespace kestrion {
 namespace {
 
 using namespace kestrion::testing;
-
 
 Finished run(const std::string& input, bool merge_error = false) {
     return run_program({KESTRION_BINARY}, input, merge_error);
@@ -44,29 +43,26 @@ TEST(Transcript, ExponentForms) {
 }
 
 TEST(Transcript, IdenticalStarsShareEqually) {
-    expect_transcript("0.8 0.8 6000 6000 5000\n",
-                      kPrompts + kDashLine +
-                          report("0.800000", "0.800000", "6000.000000", "6000.000000", "0.500000", "0.500000",
-                                 "5000.000000"));
+    expect_transcript("0.8 0.8 6000 6000 5000\n", kPrompts + kDashLine +
+                                                      report("0.800000", "0.800000", "6000.000000", "6000.000000",
+                                                             "0.500000", "0.500000", "5000.000000"));
 }
 
 TEST(Transcript, ZeroRadius) {
-    expect_transcript("1 0 5800 4000 5500\n",
-                      kPrompts + kDashLine +
-                          report("1.000000", "0.000000", "5800.000000", "4000.000000", "1.000000", "0.000000",
-                                 "5500.000000"));
+    expect_transcript("1 0 5800 4000 5500\n", kPrompts + kDashLine +
+                                                  report("1.000000", "0.000000", "5800.000000", "4000.000000",
+                                                         "1.000000", "0.000000", "5500.000000"));
 }
 
 // Star 1's e^t lies within an extended step of a single midpoint: its
 // factor is the store of e^t rounded to 64 bits, the same on every platform.
 TEST(Transcript, HardExponentsPrintTheExactDigits) {
-    expect_transcript("1 0.79 7963.075 6000 7336.4067\n1 0.5 51797.352 20000 9676.3223\n",
-                      kPrompts + kDashLine +
-                          report("1.000000", "0.790000", "7963.075195", "6000.000000", "0.790422", "0.209578",
-                                 "7336.406738") +
-                          kPrompts + kDashLine +
-                          report("1.000000", "0.500000", "51797.351562", "20000.000000", "0.929928", "0.070072",
-                                 "9676.322266"));
+    expect_transcript(
+        "1 0.79 7963.075 6000 7336.4067\n1 0.5 51797.352 20000 9676.3223\n",
+        kPrompts + kDashLine +
+            report("1.000000", "0.790000", "7963.075195", "6000.000000", "0.790422", "0.209578", "7336.406738") +
+            kPrompts + kDashLine +
+            report("1.000000", "0.500000", "51797.351562", "20000.000000", "0.929928", "0.070072", "9676.322266"));
 }
 
 TEST(Transcript, ColdStarWritesOneErrorLine) {
@@ -85,24 +81,23 @@ TEST(Transcript, MatchesTheGoldenSessionWithTheErrorLineBetweenDashesAndReport) 
     const Finished f = run(kTypicalInput + kColdInput + kTypicalInput, true);
     EXPECT_EQ(f.out, golden);
     EXPECT_EQ(golden, kBannerText + kPrompts + kDashLine + kTypicalReport + kPrompts + kDashLine + kOverflowText +
-                         kColdReport + kPrompts + kDashLine + kTypicalReport + kEndAtFirstPrompt);
+                          kColdReport + kPrompts + kDashLine + kTypicalReport + kEndAtFirstPrompt);
     EXPECT_EQ(f.status, 0);
 }
 
 TEST(Transcript, UnreadableFieldThenAGoodCycle) {
     // "abc" leaves star1's radius at 0 and takes its line; the next cycle is whole.
     const Finished f = run("abc 0.5\n1 5800 4000 5500\n" + kTypicalInput);
-    EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine +
-                         report("0.000000", "1.000000", "5800.000000", "4000.000000", "0.000000", "1.000000",
-                                "5500.000000") +
-                         kPrompts + kDashLine + kTypicalReport + kEndAtFirstPrompt);
+    EXPECT_EQ(f.out,
+              kBannerText + kPrompts + kDashLine +
+                  report("0.000000", "1.000000", "5800.000000", "4000.000000", "0.000000", "1.000000", "5500.000000") +
+                  kPrompts + kDashLine + kTypicalReport + kEndAtFirstPrompt);
     EXPECT_EQ(f.status, 0);
 }
 
 TEST(Transcript, EndOfInputMidCycleAndRightAfterAReport) {
     Finished f = run(kTypicalInput + "0.5 0.5\n");
-    EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine + kTypicalReport +
-                         first_prompts(3) + "\n");
+    EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine + kTypicalReport + first_prompts(3) + "\n");
     EXPECT_EQ(f.status, 0);
     f = run(kTypicalInput);
     EXPECT_EQ(f.out, kBannerText + kPrompts + kDashLine + kTypicalReport + kEndAtFirstPrompt);
@@ -125,14 +120,15 @@ TEST(Transcript, PipeDrivenSeesEveryPromptBeforeAnswering) {
     const char* values[] = {"0.585\n", "0.9655985959905\n", "9.1292e+03\n", "13270.027243044078\n", "5.213010e+03\n"};
     for (int cycle = 0; cycle < 2; ++cycle) {
         for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(child.wait_for_output_ending(kPromptTexts[i])) << "cycle " << cycle << ", got: " << child.output();
+            ASSERT_TRUE(child.wait_for_output_ending(kPromptTexts[i]))
+                << "cycle " << cycle << ", got: " << child.output();
             child.write(values[i]);
         }
     }
     ASSERT_TRUE(child.wait_for_output_ending(kTypicalReport + kFirstPrompt));
     EXPECT_EQ(child.wait(), 0);
-    EXPECT_EQ(child.output(), kBannerText + kPrompts + kDashLine + kTypicalReport + kPrompts + kDashLine + kTypicalReport +
-                                  kEndAtFirstPrompt);
+    EXPECT_EQ(child.output(), kBannerText + kPrompts + kDashLine + kTypicalReport + kPrompts + kDashLine +
+                                  kTypicalReport + kEndAtFirstPrompt);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ struct Form {
     U (*shift_right_jam)(U, int64_t);
 };
 constexpr Form<two_words::Uint128> kTwoWords = {
-    two_words::make,     two_words::high,     two_words::low,           two_words::is_zero,
-    two_words::less,     two_words::add,      two_words::subtract,      two_words::multiply,  two_words::leading_zeros,
-    two_words::shift_left, two_words::shift_right, two_words::shift_right_jam,
+    two_words::make,          two_words::high,       two_words::low,         two_words::is_zero,
+    two_words::less,          two_words::add,        two_words::subtract,    two_words::multiply,
+    two_words::leading_zeros, two_words::shift_left, two_words::shift_right, two_words::shift_right_jam,
 };
 
 // x is the value of z below 2^128 (and z is below it).
@@ -107,9 +107,9 @@ TEST(WideInteger, PairOfWordsMatchesGmp) { expect_steps_match_gmp(kTwoWords); }
 
 #if KESTRION_HAS_UINT128
 constexpr Form<builtin::Uint128> kBuiltin = {
-    builtin::make,     builtin::high,     builtin::low,           builtin::is_zero,
-    builtin::less,     builtin::add,      builtin::subtract,      builtin::multiply,  builtin::leading_zeros,
-    builtin::shift_left, builtin::shift_right, builtin::shift_right_jam,
+    builtin::make,          builtin::high,       builtin::low,         builtin::is_zero,
+    builtin::less,          builtin::add,        builtin::subtract,    builtin::multiply,
+    builtin::leading_zeros, builtin::shift_left, builtin::shift_right, builtin::shift_right_jam,
 };
 TEST(WideInteger, BuiltInMatchesGmp) { expect_steps_match_gmp(kBuiltin); }
 #endif

@@ -35,7 +35,9 @@ struct X87Encoding {
     constexpr bool is_inf() const { return biased_exponent() == kX87MaxExponent && significand == kX87IntegerBit; }
     constexpr bool is_zero() const { return significand == 0; }
     // The exponent of the significand's lowest bit, for a finite value.
-    constexpr int32_t low_bit_exponent() const { return (biased_exponent() == 0 ? 1 : biased_exponent()) - kX87LowBitOffset; }
+    constexpr int32_t low_bit_exponent() const {
+        return (biased_exponent() == 0 ? 1 : biased_exponent()) - kX87LowBitOffset;
+    }
 
     friend bool operator==(const X87Encoding&, const X87Encoding&) = default;
 };
@@ -50,7 +52,8 @@ constexpr SoftExtended from_encoding<SoftExtended>(X87Encoding e) {
     using namespace soft;
     const bool negative = e.negative();
     if (e.biased_exponent() == kX87MaxExponent) {
-        return SoftExtended(e.is_inf() ? infinity(negative) : Value{e.significand & ~kTopBit, kX87MaxExponent, negative});
+        return SoftExtended(e.is_inf() ? infinity(negative)
+                                       : Value{e.significand & ~kTopBit, kX87MaxExponent, negative});
     }
     if (e.significand == 0) return SoftExtended(zero(negative));
     return SoftExtended(normalised(negative, e.significand, e.low_bit_exponent() + kX87LowBitOffset));
