@@ -96,6 +96,20 @@ TEST(FormatFixed6Sweep, MatchesPrintfAcrossEveryExponent) {
     expect_every_exponent_matches_printf(40'000);
 }
 
+// Where the printed number gains a digit, 10^k for every k that prints
+// (10 among them, the first with two whole digits), and its neighbours,
+// some of which round up to it.
+TEST(FormatFixed6, MatchesPrintfWhereTheDigitsGrow) {
+    KESTRION_SKIP_UNLESS_PRINTF_ROUNDS_TIES_TO_EVEN();
+    for (int k = -7; k <= 38; ++k) {
+        const auto power = static_cast<float>(std::pow(10.0, k));
+        for (const float v : {power, std::nextafter(power, 0.0f), std::nextafter(power, INFINITY)}) {
+            expect_printf(v);
+            expect_printf(-v);
+        }
+    }
+}
+
 TEST(FormatFixed6, MatchesPrintfAroundRoundingBoundaries) {
     KESTRION_SKIP_UNLESS_PRINTF_ROUNDS_TIES_TO_EVEN();
     // Neighbours of k + 0.5 millionths and of whole numbers, where the rounding turns.
