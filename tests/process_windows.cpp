@@ -3,8 +3,10 @@
 // threads of their own, so that no pipe fills while the runner waits on
 // another. What Windows has no counterpart for (/dev/full, a closed
 // descriptor, SIGPIPE) the tests skip.
-#include <psapi.h>
+// windows.h first: psapi.h needs its types.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
