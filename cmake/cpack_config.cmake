@@ -14,6 +14,13 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   endif()
 endif()
 
+# A cross build's Debian architecture, the target's.
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_KESTRION_CROSS_MULTIARCH)
+  execute_process(COMMAND dpkg-architecture -t ${CPACK_KESTRION_CROSS_MULTIARCH} -qDEB_HOST_ARCH
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
+
 # A cross build's Debian dependencies, worked out by dpkg-shlibdeps from the
 # symbols files of the target's runtime packages, which lie unpacked (with
 # their control files) in CPACK_KESTRION_RUNTIME_PACKAGES rather than in

@@ -38,14 +38,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_config.cmake)
 set(CPACK_KESTRION_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 if(CMAKE_CROSSCOMPILING)
-  # The target's architecture, not the build machine's; CMake strips with
-  # the cross binutils. The target's runtime packages are unpacked beside
-  # the libraries, not installed, so dpkg-shlibdeps cannot find them in
-  # dpkg's database: cpack asks it with those folders instead
-  # (cmake/cpack_config.cmake).
-  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
-                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  # A Debian package of a cross build is for the target's architecture,
+  # which dpkg-architecture names when cpack makes the package
+  # (cmake/cpack_config.cmake): nothing Debian's runs before, so a cross
+  # build configures where there is no dpkg. CMake strips with the cross
+  # binutils. The target's runtime packages are unpacked beside the
+  # libraries, not installed, so dpkg-shlibdeps cannot find them in dpkg's
+  # database: cpack asks it with those folders instead.
+  set(CPACK_KESTRION_CROSS_MULTIARCH ${CMAKE_LIBRARY_ARCHITECTURE})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   set(CPACK_KESTRION_RUNTIME_PACKAGES ${KESTRION_CROSS_LIBRARIES}/packages)
   set(CPACK_KESTRION_PROGRAM ${PROJECT_BINARY_DIR}/kestrion${CMAKE_EXECUTABLE_SUFFIX})

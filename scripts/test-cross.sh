@@ -37,7 +37,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DKESTRION_CROSS_PROCESSOR="$arch" -DKESTRION_CROSS_TRIPLE="$triple" \
     -DKESTRION_CROSS_MULTIARCH="$multiarch" -DKESTRION_CROSS_QEMU="$qemu" \
     -DKESTRION_CROSS_LIBRARIES="$PWD/$libraries" \
-    -DKESTRION_EXTENDED=auto >/dev/null
+    -DKESTRION_EXTENDED=auto -DKESTRION_TESTS=ON >/dev/null
 chosen=$(sed -n 's/^KESTRION_EXTENDED_BACKEND:INTERNAL=//p' "$build/CMakeCache.txt")
 if [ "$chosen" != "$backend" ]; then
     echo "expected the $arch build to choose the $backend back end, got '$chosen'" >&2

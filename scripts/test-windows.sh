@@ -68,7 +68,7 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-windows.cmake" -DKESTRION_WINDOWS_DEPS="$deps" \
-    -DCMAKE_PREFIX_PATH="$deps" -DKESTRION_EXTENDED=auto > /dev/null
+    -DCMAKE_PREFIX_PATH="$deps" -DKESTRION_EXTENDED=auto -DKESTRION_TESTS=ON > /dev/null
 chosen=$(sed -n 's/^KESTRION_EXTENDED_BACKEND:INTERNAL=//p' "$build/CMakeCache.txt")
 [ "$chosen" = native ] || { echo "expected the Windows build to choose the native back end, got '$chosen'" >&2; exit 1; }
 cmake --build "$build" -j2
