@@ -12,9 +12,7 @@
 #   DEST/packages/  the runtime packages the program depends on, each
 #                   unpacked with its control files, from whose symbols
 #                   files the Debian package's dependencies are worked out.
-# apt-get needs the architecture among dpkg's to download its packages:
-# it is added, which installs nothing. A second run finds DEST complete and
-# does nothing.
+# A second run finds DEST complete and does nothing.
 # usage: scripts/fetch-cross-libraries.sh ARCH DEST
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,17 +23,18 @@ linked=(libmpfr-dev libgmp-dev libgtest-dev)
 runtime=(libmpfr6 libgmp10 libc6 libstdc++6 libgcc-s1)
 [ -f "$dest/complete" ] && exit 0
 
-if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    dpkg --add-architecture "$arch"
-    unset KESTRION_APT_UPDATED  # the new architecture's indexes are needed
-fi
-apt_update
-
-# apt-get download writes as the _apt user where it can: a folder it may write.
-debs=$(mktemp -d)
-trap 'rm -rf "$debs"' EXIT
-chmod a+rwx "$debs"
-(cd "$debs" && apt-get download -q "${linked[@]/%/:$arch}" "${runtime[@]/%/:$arch}" >/dev/null)
+# The architecture's package indexes, through an apt configuration of its
+# own in which ARCH is the only architecture and nothing is installed: the
+# machine's dpkg never hears of ARCH, and its own indexes stay as they are.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs"
+: > "$state/status"
+options=(-o APT::Architecture="$arch" -o APT::Architectures::="$arch" -o Dir::State::status="$state/status"
+         -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache" -o APT::Sandbox::User=root)
+apt_update "${options[@]}"
+(cd "$state/debs" && apt-get "${options[@]}" download -q "${linked[@]}" "${runtime[@]}" >/dev/null)
+debs=$state/debs
 
 rm -rf "$dest"
 mkdir -p "$dest/root" "$dest/packages"

@@ -62,8 +62,9 @@ constexpr bool all_fit(const Texts& texts, size_t slot, Text text_of) {
     }
     return true;
 }
-template <size_t N>
-constexpr size_t total_length(const std::string_view (&parts)[N]) {
+// The length of texts written one after another.
+template <class Parts>
+constexpr size_t total_length(const Parts& parts) {
     size_t length = 0;
     for (std::string_view part : parts) length += part.size();
     return length;
@@ -98,12 +99,7 @@ constexpr std::array<std::string_view, std::size(texts::kPrompts) + 1> kPromptAn
     parts.back() = texts::kDashLine;
     return parts;
 }();
-constexpr size_t kPromptsAndDashesLength = [] {
-    size_t length = 0;
-    for (std::string_view part : kPromptAndDashParts) length += part.size();
-    return length;
-}();
-constexpr SlotText<(kPromptsAndDashesLength + 15) / 16 * 16> kPromptsAndDashes(kPromptAndDashParts);
+constexpr SlotText<(total_length(kPromptAndDashParts) + 15) / 16 * 16> kPromptsAndDashes(kPromptAndDashParts);
 struct ReportValue {
     ShortText before;
     Field field;

@@ -62,15 +62,20 @@ constexpr bool is_nan(const Value& v) { return v.significand != 0 && v.exponent 
 // it: that NaN made quiet; of two, a quiet one over a signalling one, else
 // the larger significand, and of two equal ones the positive, unless both
 // are negative. `a` or `b` is a NaN.
-constexpr Value nan_result(Value a, Value b) {
+constexpr Value nan_result(const Value& a, const Value& b) {
+    Value n = is_nan(a) ? a : b;
     if (is_nan(a) && is_nan(b)) {
         const bool a_quiet = (a.significand & kQuietBit) != 0, b_quiet = (b.significand & kQuietBit) != 0;
-        if (a_quiet != b_quiet) return nan_result(a_quiet ? a : b, zero(false));
-        if (a.significand != b.significand) return nan_result(a.significand > b.significand ? a : b, zero(false));
-        return {a.significand | kQuietBit, kX87MaxExponent, a.negative && b.negative};
+        if (a_quiet != b_quiet) {
+            n = a_quiet ? a : b;
+        } else if (a.significand != b.significand) {
+            n = a.significand > b.significand ? a : b;
+        } else {
+            n.negative = a.negative && b.negative;
+        }
     }
-    const Value& n = is_nan(a) ? a : b;
-    return {n.significand | kQuietBit, kX87MaxExponent, n.negative};
+    n.significand |= kQuietBit;
+    return n;
 }
 
 // m (nonzero) shifted up to a set top bit, with its exponent.

@@ -174,13 +174,12 @@ MpfrExtended nan_result(const MpfrExtended& a, const MpfrExtended& b) {
     bool negative = from->nan_negative_;
     if (a_nan && b_nan) {
         const bool a_quiet = (a.nan_fraction_ & kQuiet) != 0, b_quiet = (b.nan_fraction_ & kQuiet) != 0;
-        if (a_quiet != b_quiet) {
-            from = a_quiet ? &a : &b;
-        } else if (a.nan_fraction_ != b.nan_fraction_) {
-            from = a.nan_fraction_ > b.nan_fraction_ ? &a : &b;
+        if (a_quiet != b_quiet || a.nan_fraction_ != b.nan_fraction_) {
+            from = a_quiet != b_quiet ? (a_quiet ? &a : &b) : (a.nan_fraction_ > b.nan_fraction_ ? &a : &b);
+            negative = from->nan_negative_;
+        } else {
+            negative = a.nan_negative_ && b.nan_negative_;
         }
-        negative = a.nan_fraction_ == b.nan_fraction_ && a_quiet == b_quiet ? a.nan_negative_ && b.nan_negative_
-                                                                            : from->nan_negative_;
     }
     r.set_nan(negative, from->nan_fraction_ | kQuiet);
     return r;
