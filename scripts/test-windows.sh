@@ -83,6 +83,18 @@ trap '/usr/lib/wine/wineserver -k || true' EXIT
 /usr/lib/wine/wine64 cmd /c exit < /dev/null > /dev/null 2>&1
 ctest --test-dir "$build" -j2 --output-on-failure -LE exhaustive
 
+# Ctrl+Z then Enter at a console. CTest starts the tests from pipes, where
+# Wine gives them no console to type on and the test skips; started from a
+# terminal (script's), Wine gives it one.
+report=$build/console-test.xml
+rm -f "$report"
+script -qec "/usr/lib/wine/wine64 '$build/tests/fd_stream_test.exe' \
+    --gtest_filter=FdStreams.CtrlZThenEnterEndsInputAtAConsole --gtest_output=xml:'Z:$report'" /dev/null > /dev/null || true
+grep -q 'name="CtrlZThenEnterEndsInputAtAConsole".* status="run" result="completed"' "$report" &&
+    ! grep -q '<failure\|<skipped' "$report" ||
+    { echo "Ctrl+Z then Enter at Wine's console did not end the session" >&2; exit 1; }
+echo "win64: Ctrl+Z then Enter ends input at a console"
+
 # The same bytes as the Linux program, whose build is README's run command.
 cmake --preset release > /dev/null && cmake --build --preset release > /dev/null
 catalogue=$build/catalogue.txt

@@ -20,6 +20,11 @@ inline constexpr int kStandardError = 2;
 // them in, before the first byte.
 void set_up_standard_streams();
 
+// Whether `fd` is a Windows console, whose input ends at a line that
+// begins with Ctrl+Z (console_input.h). Never on POSIX systems, where a
+// terminal ends input itself, at Ctrl+D.
+bool is_windows_console(int fd);
+
 // `name` ("standard output") goes into error messages.
 class FdSource final : public ByteSource {
 public:

@@ -32,6 +32,8 @@ bool select_until_ready(int fd, bool for_writing, int& error) {
 
 }  // namespace
 
+bool is_windows_console(int) { return false; }
+
 bool wait_until_ready(int fd, bool for_writing, int& error, PollFunction poll_function) {
     if (error == EINTR) return true;
     if (error != EAGAIN && error != EWOULDBLOCK) return false;

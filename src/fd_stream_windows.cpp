@@ -17,6 +17,12 @@ void set_up_standard_streams() {
     for (int fd : {kStandardInput, kStandardOutput, kStandardError}) _setmode(fd, _O_BINARY);
 }
 
+bool is_windows_console(int fd) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    DWORD mode;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
 // The runtime's descriptors block on reads and writes: no waiting of our own.
 size_t FdSource::read(char* buffer, size_t size) {
     const int n = ::_read(fd_, buffer, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));

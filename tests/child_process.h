@@ -26,8 +26,12 @@ struct Launch {
     std::vector<std::string> args;
     bool merge_error = false;  // standard error into standard output's pipe, as 2>&1
     Output output = Output::pipe;
-    bool ignore_sigpipe = true;      // the child's SIGPIPE disposition (POSIX only)
-    bool close_input = false;        // no descriptor 0
+    bool ignore_sigpipe = true;  // the child's SIGPIPE disposition (POSIX only)
+    bool close_input = false;    // no descriptor 0
+    // Windows only: when not empty, standard input is the console, on
+    // which these keys are typed before the program starts, one key a
+    // byte ('\r' is Enter, '\x1a' is Ctrl+Z); the feed is not read.
+    std::string console_keys{};
     size_t output_limit = SIZE_MAX;  // stop reading after this much, as `| head -c` does
     // A program that runs longer than this, or writes more than this on
     // either stream, is killed, and run_program throws RunawayProgram: a
@@ -70,7 +74,12 @@ inline Finished run_program(const std::vector<std::string>& args, const std::str
 // none (open fails with ENOENT).
 bool dev_full_opens();
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Whether this process has a console to type on (console_keys): a process
+// started at a console has, and Wine gives one to a program started from a
+// terminal, not from a pipe.
+bool console_input_opens();
+#else
 // A pipe whose two ends close on exec, made with pipe() and fcntl() since
 // pipe2() is not on every POSIX system (macOS lacks it).
 void open_pipe(int fds[2]);

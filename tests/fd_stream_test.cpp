@@ -43,6 +43,23 @@ TEST(FdStreams, BrokenPipeIsReportedAsOne) {
     ::_close(fds[1]);
 }
 
+// At a console, Ctrl+Z then Enter ends input, whatever the console host
+// makes of the keys (Wine's passes them on as a line of text). A program
+// that read the line as a value would wait for more keys until its time
+// limit.
+TEST(FdStreams, CtrlZThenEnterEndsInputAtAConsole) {
+    if (!testing::console_input_opens()) GTEST_SKIP() << "no console to type on: this test was started from a pipe";
+    const std::string pair = "1 0.5 5800 4000 5000";
+    testing::Launch at_console{{KESTRION_BINARY}};
+    at_console.console_keys = pair + "\r\x1a\r2\r";
+    at_console.time_limit = std::chrono::seconds(10);
+    const testing::Finished typed = testing::run_program(at_console, "");
+    const testing::Finished piped = testing::run_program({KESTRION_BINARY}, pair + "\r\n");
+    EXPECT_EQ(typed.status, 0);
+    EXPECT_EQ(typed.out, piped.out);
+    EXPECT_EQ(typed.err, piped.err);
+}
+
 #else
 
 TEST(FdStreams, WriteFailureNamesTheStreamAndCause) {

@@ -101,6 +101,7 @@ int wait_child(pid_t pid, int64_t* peak_rss = nullptr) {
 }  // namespace
 
 Finished run_program(const Launch& launch, Feed feed) {
+    if (!launch.console_keys.empty()) throw std::logic_error("a console to type on is Windows' only");
     ignore_sigpipe_here();
     int in[2], out[2], err[2];
     open_pipe(in);

@@ -95,6 +95,44 @@ void drain(HANDLE from, std::string& text, size_t limit = SIZE_MAX) {
     while (text.size() < limit && ReadFile(from, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
 }
 
+HANDLE open_console_input() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+// This process's console input, inheritable, with `keys` typed on it and
+// nothing else waiting.
+HANDLE console_with_keys_typed(const std::string& keys) {
+    const HANDLE console = open_console_input();
+    if (console == INVALID_HANDLE_VALUE) throw std::runtime_error("no console to type on (see console_input_opens)");
+    FlushConsoleInputBuffer(console);
+    for (const char key : keys) {
+        INPUT_RECORD press[2]{};
+        for (int up = 0; up < 2; ++up) {
+            KEY_EVENT_RECORD& event = press[up].Event.KeyEvent;
+            press[up].EventType = KEY_EVENT;
+            event.bKeyDown = up == 0;
+            event.wRepeatCount = 1;
+            event.uChar.UnicodeChar = static_cast<unsigned char>(key);
+            if (key == '\r') {
+                event.wVirtualKeyCode = VK_RETURN;
+            } else if (key == '\x1a') {
+                event.wVirtualKeyCode = 'Z';
+                event.dwControlKeyState = LEFT_CTRL_PRESSED;
+            } else {
+                event.wVirtualKeyCode = LOBYTE(VkKeyScanA(key));
+            }
+        }
+        DWORD written = 0;
+        if (!WriteConsoleInputW(console, press, 2, &written) || written != 2) {
+            CloseHandle(console);
+            throw std::runtime_error("cannot type on the console");
+        }
+    }
+    return console;
+}
+
 // The peak working set, Windows' peak resident memory, in bytes.
 int wait_child(HANDLE process, int64_t* peak_rss = nullptr) {
     WaitForSingleObject(process, INFINITE);
@@ -112,14 +150,28 @@ int wait_child(HANDLE process, int64_t* peak_rss = nullptr) {
 
 bool dev_full_opens() { return false; }
 
+bool console_input_opens() {
+    HANDLE console = open_console_input();
+    const bool opens = console != INVALID_HANDLE_VALUE;
+    close(console);
+    return opens;
+}
+
 Finished run_program(const Launch& launch, Feed feed) {
     if (launch.output == Output::dev_full || launch.output == Output::closed) {
         throw std::logic_error("Windows has no such standard output");
     }
     Pipe in = make_pipe(true), out = make_pipe(false), err = make_pipe(false);
-    const PROCESS_INFORMATION process = start(launch.args, launch.close_input ? INVALID_HANDLE_VALUE : in.read,
-                                              out.write, launch.merge_error ? out.write : err.write);
+    HANDLE child_in = launch.close_input ? INVALID_HANDLE_VALUE : in.read;
+    HANDLE console = nullptr;
+    if (!launch.console_keys.empty()) {
+        child_in = console = console_with_keys_typed(launch.console_keys);
+        feed = [](char*, size_t) { return size_t{0}; };
+    }
+    const PROCESS_INFORMATION process =
+        start(launch.args, child_in, out.write, launch.merge_error ? out.write : err.write);
     close(in.read);
+    close(console);
     close(out.write);
     close(err.write);
     if (launch.output == Output::broken_pipe) close(out.read);
