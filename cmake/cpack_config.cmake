@@ -1,9 +1,15 @@
 # Read by cpack as it builds a package.
-#
-# The archive's timestamps come from
-# SOURCE_DATE_EPOCH; where it is unset, it is the last commit's time, so
-# that one commit always packs into the same bytes, whenever and wherever
-# it is built. Outside a git checkout the build's own time stays.
+
+# A source package (`package_source`) is scripts/release.sh's work: CPack's
+# packs the source folder (CPACK_INSTALLED_DIRECTORIES), untracked files
+# and build folders with it.
+if(CPACK_INSTALLED_DIRECTORIES)
+  message(FATAL_ERROR "kestrion: no CPack source package; scripts/release.sh OUTDIR makes the release tarball")
+endif()
+
+# The archive's timestamps come from SOURCE_DATE_EPOCH; where it is unset,
+# it is the last commit's time, so that one commit always packs into the
+# same bytes, whenever and wherever it is built. Outside a git checkout the build's own time stays.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git log -1 --format=%ct
                   WORKING_DIRECTORY "${CPACK_KESTRION_SOURCE_DIR}"

@@ -1,9 +1,8 @@
-# Installing the program and its manual page, and the Debian package, which
-# also carries the copyright and the changelog. The manual page and the
-# changelog are gzipped as Debian wants them, with -n, so that the bytes
-# depend only on the text.
-include(GNUInstallDirs)
-
+# The Debian package. It holds the program (the "program" component of
+# cmake/install.cmake) and Debian's forms of the rest, which only the
+# package installs: the manual page and the changelog gzipped, as Debian
+# wants them, with -n, so that the bytes depend only on the text, and
+# Debian's copyright file in place of the licence.
 find_program(KESTRION_GZIP gzip REQUIRED)
 set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/gzipped)
 file(MAKE_DIRECTORY ${gzipped})
@@ -13,10 +12,12 @@ foreach(text man/kestrion.1 packaging/changelog)
                   OUTPUT_FILE ${gzipped}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
 endforeach()
-
-install(TARGETS kestrion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${gzipped}/kestrion.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES packaging/copyright ${gzipped}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${gzipped}/kestrion.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES packaging/copyright ${gzipped}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+# One package of those two components.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};kestrion;program;/;${PROJECT_BINARY_DIR};kestrion;debian;/")
 
 set(CPACK_PACKAGE_NAME kestrion)
 set(CPACK_PACKAGE_VENDOR "Kestrion")
@@ -35,6 +36,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# No CPack source package: it would pack the whole source folder, build
+# folders and all. scripts/release.sh makes the release tarball, of the
+# tracked files; cmake/cpack_config.cmake stops `package_source` and says so.
+set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_config.cmake)
 set(CPACK_KESTRION_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 if(CMAKE_CROSSCOMPILING)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds kestrion.exe for 64-bit Windows with mingw-w64 (the native
-# back end: the x87 unit), runs the whole test suite, the long sweeps
-# included (the exhaustive checks not), under Wine, and checks that the program prints byte for byte
-# what the Linux build prints, on a generated catalogue. GMP and MPFR are
+# back end: the x87 unit), checks what `cmake --install` puts in place,
+# runs the whole test suite, the long sweeps included (the exhaustive
+# checks not), under Wine, Ctrl+Z at a console among them, and checks that
+# the program prints byte for byte what the Linux build prints, on a
+# generated catalogue. GMP and MPFR are
 # built statically for Windows from Debian's own source packages, and
 # GoogleTest from Debian's googletest sources, all into BUILD_DIR/deps,
 # where a second run finds them. Installs with apt-get what it needs.
@@ -73,6 +75,11 @@ chosen=$(sed -n 's/^KESTRION_EXTENDED_BACKEND:INTERNAL=//p' "$build/CMakeCache.t
 [ "$chosen" = native ] || { echo "expected the Windows build to choose the native back end, got '$chosen'" >&2; exit 1; }
 cmake --build "$build" -j2
 file "$build/kestrion.exe" | grep -q "PE32+ executable.*x86-64" || { echo "$build/kestrion.exe is not a Windows program" >&2; exit 1; }
+rm -rf "$build/stage"
+cmake --install "$build" --prefix "$build/stage" > /dev/null
+installed=$(cd "$build/stage" && find . -type f | sort)
+[ "$installed" = $'./bin/kestrion.exe\n./share/doc/kestrion/LICENSE' ] ||
+    { echo "cmake --install of the Windows build put in place: $installed" >&2; exit 1; }
 
 # One Wine server for the whole run, rather than one started for every
 # test, with Wine's own services started first, away from the tests'

@@ -1,0 +1,12 @@
+# What `cmake --install` puts in place on every system, by GNUInstallDirs:
+# the program, its manual page where the system reads manual pages, and
+# the licence among the program's documents. Each goes in a component of
+# its own, so that the Debian package (cmake/packaging.cmake) can take the
+# program alone and Debian's own forms of the others.
+include(GNUInstallDirs)
+
+install(TARGETS kestrion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+if(NOT WIN32)
+  install(FILES man/kestrion.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
+endif()
