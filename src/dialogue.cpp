@@ -157,7 +157,20 @@ void write_report(OutputBuffer& output, const StarPairValues& values) {
     output.commit(put(out, kReportEnd));
 }
 
-// One cycle; false when the input ended before its fifth value.
+constexpr size_t kFields = std::size(kPrompts);
+
+// A cycle's end, once its values are in the record and its prompts and
+// dashes are written: the computation (its overflow lines after the
+// dashes) and the report.
+void compute_and_report(OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors) {
+    compute_shares(values, errors);
+    errors.raise_output_failure();
+    write_report(output, values);
+}
+
+// One cycle whose first `ready` values were read from the buffer already,
+// into `read`, the next one stopped by `status`; false when the input
+// ended before its fifth value.
 //
 // The values the input holds already are read first, and their prompts
 // written after them: the output is the same, as nothing goes out before
@@ -166,11 +179,8 @@ void write_report(OutputBuffer& output, const StarPairValues& values) {
 // read yet is written before that value is read, which may wait (and so
 // first flushes the output, that prompt with it), and the rest of the
 // cycle reads and writes one prompt at a time.
-bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors) {
-    constexpr size_t kFields = std::size(kPrompts);
-    double read[kFields];
-    ReadStatus status = ReadStatus::number;
-    const size_t ready = read_buffered_values(input, read, kFields, status);
+bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors,
+               const double* read, size_t ready, ReadStatus status) {
     for (size_t i = 0; i < ready; ++i) values.*kPrompts[i].field = to_single(read[i]);
     if (ready == kFields) [[likely]] {
         write_text(output, kPromptsAndDashes);
@@ -193,10 +203,57 @@ bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values,
         }
         write_text(output, kDashes);
     }
-    compute_shares(values, errors);
-    errors.raise_output_failure();
-    write_report(output, values);
+    compute_and_report(output, values, errors);
     return true;
+}
+
+// kCyclesTogether cycles whose values were all read, into `read`,
+// computed side by side and written one after another, as each alone
+// would be: nothing is read in between, so nothing waits. Where a star
+// reaches the overflow line, each is computed alone instead, its line
+// after its own dashes.
+void run_cycles_together(OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors, const double* read) {
+    StarPairValues records[kCyclesTogether];
+    StarPairValues* pointers[kCyclesTogether];
+    for (size_t c = 0; c < kCyclesTogether; ++c) {
+        pointers[c] = &records[c];
+        for (size_t i = 0; i < kFields; ++i) records[c].*kPrompts[i].field = to_single(read[c * kFields + i]);
+    }
+    const bool computed = compute_shares_together(pointers, errors);
+    for (StarPairValues& record : records) {
+        write_text(output, kPromptsAndDashes);
+        if (computed) [[likely]] {
+            write_report(output, record);
+        } else {
+            compute_and_report(output, record, errors);
+        }
+    }
+    values = records[kCyclesTogether - 1];
+}
+
+// The next kCyclesTogether cycles, or fewer where the input ends in one;
+// false when it has ended. Where the bytes read so far hold all their
+// values, each a number, they go together; else those cycles whose values
+// were all read go one at a time, and then the cycle cut short reads on.
+// (A full cycle sets every field of the record, so a record computed
+// apart, from the typed values alone, is the one the cycle would have.)
+bool run_cycles(InputBuffer& input, OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors) {
+    constexpr size_t kValues = kCyclesTogether * kFields;
+    double read[kValues];
+    ReadStatus status = ReadStatus::number;
+    const size_t ready = read_buffered_values(input, read, kValues, status);
+    if constexpr (kCyclesTogether > 1) {
+        if (ready == kValues) [[likely]] {
+            run_cycles_together(output, values, errors, read);
+            return true;
+        }
+    }
+    const size_t whole = ready / kFields;
+    for (size_t c = 0; c < whole; ++c) {
+        run_cycle(input, output, values, errors, read + c * kFields, kFields, ReadStatus::number);
+    }
+    if (whole == kCyclesTogether) return true;
+    return run_cycle(input, output, values, errors, read + whole * kFields, ready % kFields, status);
 }
 
 }  // namespace
@@ -216,7 +273,7 @@ int run_dialogue(ByteSource& input_source, ByteSink& output_sink, ByteSink& erro
 
     try {
         output.write(texts::kBanner);
-        while (run_cycle(input, output, values, errors)) {
+        while (run_cycles(input, output, values, errors)) {
         }
         output.write("\n");
         output.flush();

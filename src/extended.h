@@ -19,6 +19,11 @@ namespace kestrion {
 // (set_up_arithmetic).
 class NativeExtended {
 public:
+    // Each x87 step waits on the one before it (a division 15 core cycles,
+    // a store and its reload about 13), so four cycles side by side keep
+    // the unit busy; eight spill its eight registers and gain nothing.
+    static constexpr size_t kCyclesTogether = 4;
+
     explicit NativeExtended(float f) : v_(f) {}
     explicit NativeExtended(double d) : v_(d) {}
 

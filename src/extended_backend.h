@@ -7,6 +7,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 
 namespace kestrion {
 
@@ -58,5 +59,17 @@ template <class E>
 concept HasOwnConstant = requires(const typename E::Constant c) {
     E(c);
 };
+
+// Optional: E::kCyclesTogether, how many cycles' computations to run side
+// by side (share_computation.h): more than one where each step waits on
+// the one before it, so that independent chains overlap; without it, one.
+template <class E>
+constexpr size_t cycles_together() {
+    if constexpr (requires { E::kCyclesTogether; }) {
+        return E::kCyclesTogether;
+    } else {
+        return 1;
+    }
+}
 
 }  // namespace kestrion

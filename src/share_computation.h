@@ -4,8 +4,11 @@
 // to single precision.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "compiler.h"
 #include "error_line_sink.h"
@@ -144,36 +147,85 @@ KESTRION_INLINE Ext radiance_and_luminosity(const Ext& prefactor, float radius, 
     return store(luminosity, (stored_radiance * r) * r);
 }
 
-// Each value is computed by the record's steps in their order for its own
-// star, and the overflow lines come star 1's first; the two stars' steps
-// are interleaved (nothing one star computes reads the other's values, so
-// each value is the same as in star 1 in full, then star 2), grouped where
-// that keeps extended values from living across the calls to the
-// exponential: both exponents, then both factors, then the rest. The two stars share
-// ((h·c)/λ)/k and the radiance prefactor ((2h·c)·c)/λ⁵, computed once, in
-// exactly the order each star's steps would compute them.
+// `step(k)` for each record k of N, in order, returning their results as
+// an array; written out by the compiler, with no loop.
+template <size_t N, class Step>
+KESTRION_INLINE auto for_each_record(const Step& step) {
+    return [&]<size_t... k>(std::index_sequence<k...>) { return std::array{step(k)...}; }
+    (std::make_index_sequence<N>{});
+}
+
+// The share computation of N cycles' records side by side. Each value is
+// computed by the record's steps in their order for its own star, and the
+// overflow lines come star 1's first; nothing one star or one record
+// computes reads another's values, so each value is the same as in each
+// record computed alone, star 1 in full, then star 2. The steps go a stage
+// at a time across the stars and records, grouped where that keeps
+// extended values from living across the calls to the exponential: every
+// exponent, then every factor, then the rest. So on a back end whose every
+// step waits on the one before it (the x87 unit), the records' chains of
+// steps overlap. A record's two stars share ((h·c)/λ)/k and the radiance
+// prefactor ((2h·c)·c)/λ⁵, computed once, in exactly the order each star's
+// steps would compute them.
+//
+// With one record, a star whose exponent reaches the overflow limit writes
+// the overflow line to `errors` before any factor is computed. With more,
+// such a star stops the computation instead: it returns false having
+// written no line and left the records' working values part-way, and the
+// caller computes each record alone, so that each line falls in its own
+// cycle. Otherwise it returns true.
+template <ExtendedBackend Ext, size_t N>
+bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
+    const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
+    const auto lambda = for_each_record<N>([&](size_t k) {
+        const Ext l = store(v[k]->wavelength_m, Ext(v[k]->wavelength_angstrom) * Ext(constants.angstrom));
+        v[k]->wavelength_m5 = ((((l * l) * l) * l) * l).to_float();
+        return l;
+    });
+
+    const auto hc_over_lambda_k = for_each_record<N>(
+        [&](size_t k) { return (Ext(constants.planck_light_speed) / lambda[k]) / Ext(constants.boltzmann); });
+    const Ext log_base(constants.log_base);
+    double y1[N], y2[N];
+    const auto t1 = for_each_record<N>([&](size_t k) {
+        return power_exponent(log_base, store(y1[k], hc_over_lambda_k[k] / Ext(v[k]->star1_temperature)));
+    });
+    const auto t2 = for_each_record<N>([&](size_t k) {
+        return power_exponent(log_base, store(y2[k], hc_over_lambda_k[k] / Ext(v[k]->star2_temperature)));
+    });
+    if constexpr (N == 1) {
+        write_overflow_line(t1[0], errors);
+        write_overflow_line(t2[0], errors);
+    } else {
+        bool overflows = false;
+        for (size_t k = 0; k < N; ++k) overflows |= t1[k].overflows | t2[k].overflows;
+        if (overflows) [[unlikely]]
+            return false;
+    }
+    for_each_record<N>([&](size_t k) { return v[k]->star1_radiance = stored_power(t1[k]); });
+    for_each_record<N>([&](size_t k) { return v[k]->star2_radiance = stored_power(t2[k]); });
+
+    const auto prefactor =
+        for_each_record<N>([&](size_t k) { return Ext(constants.radiance_numerator) / Ext(v[k]->wavelength_m5); });
+    const auto l1 = for_each_record<N>([&](size_t k) {
+        return radiance_and_luminosity(prefactor[k], v[k]->star1_radius, v[k]->star1_radiance, v[k]->star1_luminosity);
+    });
+    const auto l2 = for_each_record<N>([&](size_t k) {
+        return radiance_and_luminosity(prefactor[k], v[k]->star2_radius, v[k]->star2_radiance, v[k]->star2_luminosity);
+    });
+
+    for_each_record<N>([&](size_t k) {
+        const Ext share = store(v[k]->star1_share, l1[k] / (l1[k] + l2[k]));
+        return v[k]->star2_share = (Ext(constants.one) - share).to_float();
+    });
+    return true;
+}
+
+// One record's computation.
 template <ExtendedBackend Ext>
 void compute_shares_with(StarPairValues& v, ErrorLineSink& errors) {
-    const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
-    const Ext lambda = store(v.wavelength_m, Ext(v.wavelength_angstrom) * Ext(constants.angstrom));
-    v.wavelength_m5 = ((((lambda * lambda) * lambda) * lambda) * lambda).to_float();
-
-    const Ext hc_over_lambda_k = (Ext(constants.planck_light_speed) / lambda) / Ext(constants.boltzmann);
-    const Ext log_base(constants.log_base);
-    double y1, y2;
-    const PowerExponent t1 = power_exponent(log_base, store(y1, hc_over_lambda_k / Ext(v.star1_temperature)));
-    const PowerExponent t2 = power_exponent(log_base, store(y2, hc_over_lambda_k / Ext(v.star2_temperature)));
-    write_overflow_line(t1, errors);
-    write_overflow_line(t2, errors);
-    v.star1_radiance = stored_power(t1);
-    v.star2_radiance = stored_power(t2);
-
-    const Ext prefactor = Ext(constants.radiance_numerator) / Ext(v.wavelength_m5);
-    const Ext l1 = radiance_and_luminosity(prefactor, v.star1_radius, v.star1_radiance, v.star1_luminosity);
-    const Ext l2 = radiance_and_luminosity(prefactor, v.star2_radius, v.star2_radiance, v.star2_luminosity);
-
-    const Ext share = store(v.star1_share, l1 / (l1 + l2));
-    v.star2_share = (Ext(constants.one) - share).to_float();
+    StarPairValues* const record[1] = {&v};
+    compute_shares_of<Ext, 1>(record, errors);
 }
 
 }  // namespace kestrion

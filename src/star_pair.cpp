@@ -7,4 +7,8 @@ namespace kestrion {
 
 void compute_shares(StarPairValues& values, ErrorLineSink& errors) { compute_shares_with<Extended>(values, errors); }
 
+bool compute_shares_together(StarPairValues* const (&records)[kCyclesTogether], ErrorLineSink& errors) {
+    return compute_shares_of<Extended, kCyclesTogether>(records, errors);
+}
+
 }  // namespace kestrion

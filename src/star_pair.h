@@ -2,7 +2,10 @@
 // wavelength, over the star-pair record.
 #pragma once
 
+#include <cstddef>
+
 #include "error_line_sink.h"
+#include "extended.h"
 #include "star_pair_values.h"
 
 namespace kestrion {
@@ -10,5 +13,16 @@ namespace kestrion {
 // Fills the working fields and both shares from the five typed fields.
 // A star whose exponential overflows writes kOverflowLine to `errors`.
 void compute_shares(StarPairValues& values, ErrorLineSink& errors);
+
+// How many cycles' records compute_shares_together takes: four with the
+// x87 unit, one with the software back end, which its instruction count
+// bounds instead (four side by side measured slower there).
+inline constexpr size_t kCyclesTogether = cycles_together<Extended>();
+
+// Computes each record as compute_shares would alone, side by side. With
+// more than one record, a star that reaches the overflow line stops it:
+// it returns false, having written no line, and each record is then to be
+// computed alone, so that its line falls in its own cycle.
+bool compute_shares_together(StarPairValues* const (&records)[kCyclesTogether], ErrorLineSink& errors);
 
 }  // namespace kestrion

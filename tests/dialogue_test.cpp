@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "memory_streams.h"
 #include "recording_sink.h"
 #include "star_pair.h"
+#include "stream_buffers.h"
 
 namespace kestrion {
 namespace {
@@ -47,6 +49,54 @@ TEST(Dialogue, SameTranscriptWhateverHowTheInputArrives) {
         EXPECT_EQ(pieces.out, whole.out) << chunk;
         EXPECT_EQ(pieces.err, whole.err) << chunk;
     }
+}
+
+// A generated catalogue over three input buffers, mixing in everything
+// that keeps cycles from going together: stars that overflow (a cycle in
+// four), values that do not read, cycles split over lines. Read a byte at
+// a time, the program never holds four cycles' values at once, so it
+// computes each cycle alone; read whole or in odd pieces it takes them
+// four at a time wherever it can. Both streams go to one sink, as with
+// 2>&1, so each overflow line's place is compared too.
+TEST(Dialogue, CyclesTogetherWriteWhatCyclesAloneWrite) {
+    const char* const values[] = {"0.585",
+                                  "1",
+                                  "0.9655985959905",
+                                  "5800",
+                                  "9.1292e+03",
+                                  "13270.027243044078",
+                                  "4000",
+                                  "5.213010e+03",
+                                  "7336.4067",
+                                  "0",
+                                  "-3",
+                                  "1e-40",
+                                  "3e38",
+                                  ".5"};
+    const char* const unreadable[] = {"junk", "-", ".", "e5", "+x"};
+    const char* const separators[] = {" ", " ", " ", "\n", "\t", "\r\n", "  "};
+    std::mt19937 rng(2026);
+    const auto pick = [&](const auto& from) { return from[rng() % std::size(from)]; };
+    std::string input;
+    while (input.size() < 3 * InputBuffer::kBlock) {
+        if (rng() % 4 == 0) {
+            input += kColdInput;
+            continue;
+        }
+        for (int field = 0; field < 5; ++field) {
+            input += rng() % 40 == 0 ? pick(unreadable) : pick(values);
+            input += pick(separators);
+        }
+    }
+    const auto transcript = [&](size_t chunk) {
+        MemorySource source(input, chunk);
+        MemorySink both;
+        EXPECT_EQ(run_dialogue(source, both, both), 0);
+        return both.text;
+    };
+    const std::string alone = transcript(1);
+    EXPECT_NE(alone.find(kOverflowText), std::string::npos);
+    for (size_t chunk : {SIZE_MAX, size_t{4099}}) EXPECT_TRUE(transcript(chunk) == alone) << chunk;
 }
 
 // A source that gives one piece of input a read, and notes what the
