@@ -57,8 +57,10 @@
 #endif
 
 // x86-64's divq, dividing a 128-bit number by a 64-bit one in one
-// instruction, reachable with GNU inline assembly (GCC and clang).
-#if defined(__x86_64__) && defined(__GNUC__)
+// instruction, reachable with GNU inline assembly (GCC and clang); left
+// unused where the build asks for the portable division
+// (KESTRION_PORTABLE_DIVISION), which every other target takes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(KESTRION_PORTABLE_DIVISION)
 #define KESTRION_HAS_DIVQ 1
 #else
 #define KESTRION_HAS_DIVQ 0
