@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two builds of the program on the same catalogues, run alternately in one
 # session, so that the machine's drift touches both alike: the median CPU
-# time (user plus system) of each, and their ratio, on the short and the
-# 17-digit catalogue (generated as bench/throughput.sh does). Also checks
+# time (user plus system) of each, and their ratio, on the short, the mixed
+# and the 17-digit catalogue (generated as bench/throughput.sh does). Also checks
 # that both print the same bytes.
 # usage: bench/compare.sh BEFORE_PROGRAM AFTER_PROGRAM [CYCLES] [ROUNDS]
 set -euo pipefail
@@ -19,10 +19,10 @@ cpu_seconds() {  # program input
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-for kind in short long; do
+for kind in short mixed long; do
     input=${TMPDIR:-/tmp}/kestrion-catalogue-$kind-$cycles.txt
     if [ ! -s "$input" ]; then
-        python3 "$here/generate_input.py" $([ "$kind" = long ] && echo --long) "$cycles" > "$input"
+        python3 "$here/generate_input.py" $([ "$kind" = short ] || echo "--$kind") "$cycles" > "$input"
     fi
     cmp -s <("$before" < "$input" 2>&1) <("$after" < "$input" 2>&1) || { echo "the two programs print different bytes ($kind)" >&2; exit 1; }
     a=() b=()

@@ -3,8 +3,10 @@
 
 The default catalogue has short literals, as people type them; --long
 writes every value with 17 significant digits, as a program printing a
-double in full does. The same arguments always give the same bytes.
-usage: generate_input.py [--long] N [SEED]
+double in full does; --mixed writes each value either way, at random, as
+a catalogue merged from both kinds of source has them. The same arguments
+always give the same bytes.
+usage: generate_input.py [--long | --mixed] N [SEED]
 """
 import random
 import sys
@@ -24,10 +26,15 @@ def long_values(rng):
     return tuple(f"{rng.uniform(low, high):.17g}" for low, high in ranges)
 
 
+def mixed_values(rng):
+    return tuple(rng.choice(pair) for pair in zip(short_values(rng), long_values(rng)))
+
+
 def main():
     args = sys.argv[1:]
-    values = long_values if args and args[0] == "--long" else short_values
-    if values is long_values:
+    kinds = {"--long": long_values, "--mixed": mixed_values}
+    values = kinds.get(args[0], short_values) if args else short_values
+    if values is not short_values:
         args = args[1:]
     cycles = int(args[0])
     rng = random.Random(int(args[1]) if len(args) > 1 else 2026)

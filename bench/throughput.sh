@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Cycles per second and peak resident memory of a build, on two generated
+# Cycles per second and peak resident memory of a build, on three generated
 # catalogues piped in with output to /dev/null: short literals, as people
-# type them, and 17-digit literals, as other programs write them. Each
-# program runs RUNS times, and the figure is the median of its CPU times
-# (user plus system, to the millisecond), which other work on the machine
-# disturbs less than the elapsed time.
+# type them, 17-digit literals, as other programs write them, and the two
+# mixed. Each program runs RUNS times, and the figure is the median of its
+# CPU times (user plus system, to the millisecond), which other work on the
+# machine disturbs less than the elapsed time.
 # usage: bench/throughput.sh [BUILD_DIR] [CYCLES] [RUNS]
 # With the benchmarks built (-DKESTRION_BENCHMARKS=ON) it also measures the
 # two other renditions of the program, for scale, and how many times faster
@@ -34,14 +34,10 @@ measure() {
         'BEGIN { if (s < 0.001) s = 0.001; printf "%-27s %9d cycles  CPU %7.3f s  %10.0f cycles/s  peak RSS %6.2f MiB\n", n, c, s, c / s, k / 1024 }'
 }
 
-for kind in short long; do
+for kind in short mixed long; do
     input=${TMPDIR:-/tmp}/kestrion-catalogue-$kind-$cycles.txt
     if [ ! -s "$input" ]; then
-        if [ "$kind" = long ]; then
-            python3 "$here/generate_input.py" --long "$cycles" > "$input"
-        else
-            python3 "$here/generate_input.py" "$cycles" > "$input"
-        fi
+        python3 "$here/generate_input.py" $([ "$kind" = short ] || echo "--$kind") "$cycles" > "$input"
     fi
     measure "kestrion ($kind)" "$build/kestrion" "$input"
     ours=$seconds
