@@ -16,6 +16,10 @@
 // reader's and the computation's hot paths: inlined, their values stay in
 // registers, where a call would pass them through memory.
 #define KESTRION_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, written after its parameters: `[&](int k)
+// KESTRION_INLINE_LAMBDA { ... }` (the GNU form, which GCC and clang take
+// there).
+#define KESTRION_INLINE_LAMBDA __attribute__((always_inline))
 // Kept out of line, for the rare cases of those steps, so that the common
 // path stays short where it is inlined.
 #define KESTRION_RARE [[gnu::noinline, gnu::cold]] inline

@@ -151,7 +151,7 @@ KESTRION_INLINE Ext radiance_and_luminosity(const Ext& prefactor, float radius, 
 // an array; written out by the compiler, with no loop.
 template <size_t N, class Step>
 KESTRION_INLINE auto for_each_record(const Step& step) {
-    return [&]<size_t... k>(std::index_sequence<k...>) { return std::array{step(k)...}; }
+    return [&]<size_t... k>(std::index_sequence<k...>) KESTRION_INLINE_LAMBDA { return std::array{step(k)...}; }
     (std::make_index_sequence<N>{});
 }
 
@@ -177,20 +177,21 @@ KESTRION_INLINE auto for_each_record(const Step& step) {
 template <ExtendedBackend Ext, size_t N>
 bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
     const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
-    const auto lambda = for_each_record<N>([&](size_t k) {
+    const auto lambda = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         const Ext l = store(v[k]->wavelength_m, Ext(v[k]->wavelength_angstrom) * Ext(constants.angstrom));
         v[k]->wavelength_m5 = ((((l * l) * l) * l) * l).to_float();
         return l;
     });
 
-    const auto hc_over_lambda_k = for_each_record<N>(
-        [&](size_t k) { return (Ext(constants.planck_light_speed) / lambda[k]) / Ext(constants.boltzmann); });
+    const auto hc_over_lambda_k = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
+        return (Ext(constants.planck_light_speed) / lambda[k]) / Ext(constants.boltzmann);
+    });
     const Ext log_base(constants.log_base);
     double y1[N], y2[N];
-    const auto t1 = for_each_record<N>([&](size_t k) {
+    const auto t1 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         return power_exponent(log_base, store(y1[k], hc_over_lambda_k[k] / Ext(v[k]->star1_temperature)));
     });
-    const auto t2 = for_each_record<N>([&](size_t k) {
+    const auto t2 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         return power_exponent(log_base, store(y2[k], hc_over_lambda_k[k] / Ext(v[k]->star2_temperature)));
     });
     if constexpr (N == 1) {
@@ -198,23 +199,26 @@ bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
         write_overflow_line(t2[0], errors);
     } else {
         bool overflows = false;
-        for (size_t k = 0; k < N; ++k) overflows |= t1[k].overflows | t2[k].overflows;
+        for (size_t k = 0; k < N; ++k) {
+            overflows |= t1[k].overflows;
+            overflows |= t2[k].overflows;
+        }
         if (overflows) [[unlikely]]
             return false;
     }
-    for_each_record<N>([&](size_t k) { return v[k]->star1_radiance = stored_power(t1[k]); });
-    for_each_record<N>([&](size_t k) { return v[k]->star2_radiance = stored_power(t2[k]); });
+    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA { return v[k]->star1_radiance = stored_power(t1[k]); });
+    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA { return v[k]->star2_radiance = stored_power(t2[k]); });
 
-    const auto prefactor =
-        for_each_record<N>([&](size_t k) { return Ext(constants.radiance_numerator) / Ext(v[k]->wavelength_m5); });
-    const auto l1 = for_each_record<N>([&](size_t k) {
+    const auto prefactor = for_each_record<N>(
+        [&](size_t k) KESTRION_INLINE_LAMBDA { return Ext(constants.radiance_numerator) / Ext(v[k]->wavelength_m5); });
+    const auto l1 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         return radiance_and_luminosity(prefactor[k], v[k]->star1_radius, v[k]->star1_radiance, v[k]->star1_luminosity);
     });
-    const auto l2 = for_each_record<N>([&](size_t k) {
+    const auto l2 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         return radiance_and_luminosity(prefactor[k], v[k]->star2_radius, v[k]->star2_radiance, v[k]->star2_luminosity);
     });
 
-    for_each_record<N>([&](size_t k) {
+    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         const Ext share = store(v[k]->star1_share, l1[k] / (l1[k] + l2[k]));
         return v[k]->star2_share = (Ext(constants.one) - share).to_float();
     });
