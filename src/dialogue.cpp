@@ -242,11 +242,9 @@ bool run_cycles(InputBuffer& input, OutputBuffer& output, StarPairValues& values
     double read[kValues];
     ReadStatus status = ReadStatus::number;
     const size_t ready = read_buffered_values(input, read, kValues, status);
-    if constexpr (kCyclesTogether > 1) {
-        if (ready == kValues) [[likely]] {
-            run_cycles_together(output, values, errors, read);
-            return true;
-        }
+    if (kCyclesTogether > 1 && ready == kValues) [[likely]] {
+        run_cycles_together(output, values, errors, read);
+        return true;
     }
     const size_t whole = ready / kFields;
     for (size_t c = 0; c < whole; ++c) {

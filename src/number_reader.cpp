@@ -9,6 +9,7 @@
 #include "compiler.h"
 #include "decimal_to_double.h"
 #include "decimal_words.h"
+#include "digit_shape.h"
 #include "text_words.h"
 
 namespace kestrion {
@@ -198,13 +199,7 @@ private:
     char digits_[kMaxSignificantDigits];
 };
 
-// The length of the run of digits at p, eight bytes a step; the padding
-// past the bytes read stops it at their end.
-KESTRION_INLINE int digit_run_length(const char* p) {
-    int count = 0;
-    for (int n = 8; n == 8; count += n) n = words::leading_digits(words::load(p + count));
-    return count;
-}
+static_assert(kMostBytesReadPastEnd >= kVectorBytes, "the digits' vector loads 16 bytes at a literal");
 
 // The value of the `count` digits at p, count from 1 to 18.
 KESTRION_INLINE uint64_t run_value(const char* p, int count) {
@@ -263,11 +258,9 @@ KESTRION_INLINE bool read_usual(const char*& at, const char* end, double& value)
         p += is_sign(*p) ? 1 : 0;
     }
     const char* const digits_begin = p;
-    const int whole = digit_run_length(p);
-    const char* fraction_begin = p + whole;
-    int fraction = 0;
-    if (*fraction_begin == '.') fraction = digit_run_length(++fraction_begin);
-    const char* const digits_end = fraction_begin + fraction;
+    const DigitShape shape = digit_shape(p);
+    const int whole = shape.whole, fraction = shape.fraction;
+    const char* const digits_end = p + whole + (shape.point ? 1 : 0) + fraction;
     if (static_cast<unsigned>(whole + fraction - 1) >= static_cast<unsigned>(kSignificandDigits)) return false;
     int64_t exponent = -fraction;
     const char* next = digits_end;

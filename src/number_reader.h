@@ -33,8 +33,9 @@ namespace kestrion {
 // eight digits around its point, eight digits at a time) each load one
 // 8-byte word that begins at or before that end, where the input buffer's
 // padding stops every run; a word beginning at the end reads all eight
-// bytes past it.
-inline constexpr size_t kMostBytesReadPastEnd = 8;
+// bytes past it. The digits' shape (digit_shape.h) may load 16 bytes at
+// the literal, which begins at or before that end.
+inline constexpr size_t kMostBytesReadPastEnd = 16;
 static_assert(InputBuffer::kPadding >= kMostBytesReadPastEnd, "the input buffer's padding must cover every word load");
 
 // What a read found. needs_input comes only from read_buffered_values.
