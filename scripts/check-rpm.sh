@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the RPM package from the release tarball with rpmbuild, as an RPM
-# distribution's packager would from packaging/kestrion.spec, and checks
+# distribution's packager would from packaging/kestrion.rpmbuild, and checks
 # it: rpmbuild runs the quick tests in %check and refuses any file that is
 # installed but not packaged; the package holds the program, its manual
 # page and the licence, marked as one; the packaged program runs a session.
-# Debian's rpmbuild knows no package but its own, so the spec's build
-# dependencies are not asked of it (--nodeps): the machine's libraries
+# Debian's rpmbuild knows no package but its own, so the build
+# dependencies it names are not asked of it (--nodeps): the machine's libraries
 # stand in for them. Installs with apt-get what it needs.
 # usage: scripts/check-rpm.sh [BUILD_DIR]   (BUILD_DIR: build-rpm)
 set -euo pipefail
@@ -19,12 +19,12 @@ rm -rf "${1:-build-rpm}"
 mkdir -p "${1:-build-rpm}"
 build=$(cd "${1:-build-rpm}" && pwd)
 tarball=$(scripts/release.sh "$build/sources")
-version=$(sed -n 's/^Version: *//p' packaging/kestrion.spec)
+version=$(sed -n 's/^Version: *//p' packaging/kestrion.rpmbuild)
 [ "$(basename "$tarball")" = "kestrion-$version.tar.gz" ] ||
-    fail "the spec's Version $version is not the release's ($(basename "$tarball"))"
+    fail "packaging/kestrion.rpmbuild's Version $version is not the release's ($(basename "$tarball"))"
 
 rpmbuild -bb --nodeps --define "_topdir $build/rpmbuild" --define "_sourcedir $build/sources" \
-    packaging/kestrion.spec > "$build/rpmbuild.log" 2>&1 ||
+    packaging/kestrion.rpmbuild > "$build/rpmbuild.log" 2>&1 ||
     { tail -40 "$build/rpmbuild.log"; fail "rpmbuild failed (log: $build/rpmbuild.log)"; }
 rpm=$(ls "$build"/rpmbuild/RPMS/*/kestrion-"$version"-*.rpm)
 

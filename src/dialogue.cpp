@@ -159,6 +159,11 @@ void write_report(OutputBuffer& output, const StarPairValues& values) {
 
 constexpr size_t kFields = std::size(kPrompts);
 
+// The first `count` typed values of a cycle, as read, stored into the record.
+void store_read_values(StarPairValues& values, const double* read, size_t count) {
+    for (size_t i = 0; i < count; ++i) values.*kPrompts[i].field = to_single(read[i]);
+}
+
 // A cycle's end, once its values are in the record and its prompts and
 // dashes are written: the computation (its overflow lines after the
 // dashes) and the report.
@@ -181,7 +186,7 @@ void compute_and_report(OutputBuffer& output, StarPairValues& values, OrderedErr
 // cycle reads and writes one prompt at a time.
 bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors,
                const double* read, size_t ready, ReadStatus status) {
-    for (size_t i = 0; i < ready; ++i) values.*kPrompts[i].field = to_single(read[i]);
+    store_read_values(values, read, ready);
     if (ready == kFields) [[likely]] {
         write_text(output, kPromptsAndDashes);
     } else {
@@ -214,12 +219,8 @@ bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values,
 // after its own dashes.
 void run_cycles_together(OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors, const double* read) {
     StarPairValues records[kCyclesTogether];
-    StarPairValues* pointers[kCyclesTogether];
-    for (size_t c = 0; c < kCyclesTogether; ++c) {
-        pointers[c] = &records[c];
-        for (size_t i = 0; i < kFields; ++i) records[c].*kPrompts[i].field = to_single(read[c * kFields + i]);
-    }
-    const bool computed = compute_shares_together(pointers, errors);
+    for (size_t c = 0; c < kCyclesTogether; ++c) store_read_values(records[c], read + c * kFields, kFields);
+    const bool computed = compute_shares_together(records, errors);
     for (StarPairValues& record : records) {
         write_text(output, kPromptsAndDashes);
         if (computed) [[likely]] {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -175,11 +176,11 @@ KESTRION_INLINE auto for_each_record(const Step& step) {
 // caller computes each record alone, so that each line falls in its own
 // cycle. Otherwise it returns true.
 template <ExtendedBackend Ext, size_t N>
-bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
+bool compute_shares_of(std::span<StarPairValues, N> v, ErrorLineSink& errors) {
     const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
     const auto lambda = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
-        const Ext l = store(v[k]->wavelength_m, Ext(v[k]->wavelength_angstrom) * Ext(constants.angstrom));
-        v[k]->wavelength_m5 = ((((l * l) * l) * l) * l).to_float();
+        const Ext l = store(v[k].wavelength_m, Ext(v[k].wavelength_angstrom) * Ext(constants.angstrom));
+        v[k].wavelength_m5 = ((((l * l) * l) * l) * l).to_float();
         return l;
     });
 
@@ -189,10 +190,10 @@ bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
     const Ext log_base(constants.log_base);
     double y1[N], y2[N];
     const auto t1 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
-        return power_exponent(log_base, store(y1[k], hc_over_lambda_k[k] / Ext(v[k]->star1_temperature)));
+        return power_exponent(log_base, store(y1[k], hc_over_lambda_k[k] / Ext(v[k].star1_temperature)));
     });
     const auto t2 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
-        return power_exponent(log_base, store(y2[k], hc_over_lambda_k[k] / Ext(v[k]->star2_temperature)));
+        return power_exponent(log_base, store(y2[k], hc_over_lambda_k[k] / Ext(v[k].star2_temperature)));
     });
     if constexpr (N == 1) {
         write_overflow_line(t1[0], errors);
@@ -206,21 +207,21 @@ bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
         if (overflows) [[unlikely]]
             return false;
     }
-    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA { return v[k]->star1_radiance = stored_power(t1[k]); });
-    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA { return v[k]->star2_radiance = stored_power(t2[k]); });
+    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA { return v[k].star1_radiance = stored_power(t1[k]); });
+    for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA { return v[k].star2_radiance = stored_power(t2[k]); });
 
     const auto prefactor = for_each_record<N>(
-        [&](size_t k) KESTRION_INLINE_LAMBDA { return Ext(constants.radiance_numerator) / Ext(v[k]->wavelength_m5); });
+        [&](size_t k) KESTRION_INLINE_LAMBDA { return Ext(constants.radiance_numerator) / Ext(v[k].wavelength_m5); });
     const auto l1 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
-        return radiance_and_luminosity(prefactor[k], v[k]->star1_radius, v[k]->star1_radiance, v[k]->star1_luminosity);
+        return radiance_and_luminosity(prefactor[k], v[k].star1_radius, v[k].star1_radiance, v[k].star1_luminosity);
     });
     const auto l2 = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
-        return radiance_and_luminosity(prefactor[k], v[k]->star2_radius, v[k]->star2_radiance, v[k]->star2_luminosity);
+        return radiance_and_luminosity(prefactor[k], v[k].star2_radius, v[k].star2_radiance, v[k].star2_luminosity);
     });
 
     for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
-        const Ext share = store(v[k]->star1_share, l1[k] / (l1[k] + l2[k]));
-        return v[k]->star2_share = (Ext(constants.one) - share).to_float();
+        const Ext share = store(v[k].star1_share, l1[k] / (l1[k] + l2[k]));
+        return v[k].star2_share = (Ext(constants.one) - share).to_float();
     });
     return true;
 }
@@ -228,8 +229,7 @@ bool compute_shares_of(StarPairValues* const (&v)[N], ErrorLineSink& errors) {
 // One record's computation.
 template <ExtendedBackend Ext>
 void compute_shares_with(StarPairValues& v, ErrorLineSink& errors) {
-    StarPairValues* const record[1] = {&v};
-    compute_shares_of<Ext, 1>(record, errors);
+    compute_shares_of<Ext, 1>(std::span<StarPairValues, 1>(&v, 1), errors);
 }
 
 }  // namespace kestrion

@@ -7,7 +7,7 @@ namespace kestrion {
 
 void compute_shares(StarPairValues& values, ErrorLineSink& errors) { compute_shares_with<Extended>(values, errors); }
 
-bool compute_shares_together(StarPairValues* const (&records)[kCyclesTogether], ErrorLineSink& errors) {
+bool compute_shares_together(std::span<StarPairValues, kCyclesTogether> records, ErrorLineSink& errors) {
     return compute_shares_of<Extended, kCyclesTogether>(records, errors);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "error_line_sink.h"
 #include "extended.h"
@@ -23,6 +24,6 @@ inline constexpr size_t kCyclesTogether = cycles_together<Extended>();
 // more than one record, a star that reaches the overflow line stops it:
 // it returns false, having written no line, and each record is then to be
 // computed alone, so that its line falls in its own cycle.
-bool compute_shares_together(StarPairValues* const (&records)[kCyclesTogether], ErrorLineSink& errors);
+bool compute_shares_together(std::span<StarPairValues, kCyclesTogether> records, ErrorLineSink& errors);
 
 }  // namespace kestrion

@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "memory_streams.h"
+
 namespace kestrion {
 namespace {
-
-// A console that answers each read with the next of `reads`, as a console
-// host hands over what was typed, and then 0 bytes.
-class ScriptedConsole final : public ByteSource {
-public:
-    explicit ScriptedConsole(std::vector<std::string> reads) : reads_(std::move(reads)) {}
-    size_t read(char* buffer, size_t size) override {
-        if (next_ == reads_.size()) return 0;
-        const std::string& text = reads_[next_++];
-        EXPECT_LE(text.size(), size);
-        text.copy(buffer, size);
-        return text.size();
-    }
-
-private:
-    std::vector<std::string> reads_;
-    size_t next_ = 0;
-};
 
 // Everything the program reads through ConsoleSource, to its end.
 std::string read_all(ByteSource& source) {
@@ -50,9 +34,9 @@ TEST(ConsoleInput, ALineBeginningWithCtrlZEndsInput) {
         {{"1\r", "\n", "\x1a\r\n", "3\r\n"}, "1\r\n"},     // a line end split across reads
     };
     for (const auto& c : cases) {
-        ScriptedConsole host(c.reads);
+        testing::PieceSource host(c.reads);
         ConsoleSource console(host);
-        EXPECT_EQ(read_all(console), c.read) << "first read: " << testing::PrintToString(c.reads[0]);
+        EXPECT_EQ(read_all(console), c.read) << "first read: " << ::testing::PrintToString(c.reads[0]);
     }
 }
 

@@ -107,17 +107,12 @@ public:
     WatchingSource(std::vector<std::string> pieces, const MemorySink& out) : pieces_(std::move(pieces)), out_(out) {}
     size_t read(char* buffer, size_t size) override {
         seen.push_back(out_.text);
-        if (next_ == pieces_.size()) return 0;
-        const std::string& piece = pieces_[next_++];
-        EXPECT_LE(piece.size(), size);
-        piece.copy(buffer, piece.size());
-        return piece.size();
+        return pieces_.read(buffer, size);
     }
     std::vector<std::string> seen;
 
 private:
-    std::vector<std::string> pieces_;
-    size_t next_ = 0;
+    PieceSource pieces_;
     const MemorySink& out_;
 };
 

@@ -108,6 +108,9 @@ HANDLE console_with_keys_typed(const std::string& keys) {
     if (console == INVALID_HANDLE_VALUE) throw std::runtime_error("no console to type on (see console_input_opens)");
     FlushConsoleInputBuffer(console);
     for (const char key : keys) {
+        // The key and the Shift and Ctrl that type the character ('\r' is
+        // Enter, '\x1a' Ctrl+Z), pressed and let go.
+        const SHORT typed = VkKeyScanA(key);
         INPUT_RECORD press[2]{};
         for (int up = 0; up < 2; ++up) {
             KEY_EVENT_RECORD& event = press[up].Event.KeyEvent;
@@ -115,14 +118,9 @@ HANDLE console_with_keys_typed(const std::string& keys) {
             event.bKeyDown = up == 0;
             event.wRepeatCount = 1;
             event.uChar.UnicodeChar = static_cast<unsigned char>(key);
-            if (key == '\r') {
-                event.wVirtualKeyCode = VK_RETURN;
-            } else if (key == '\x1a') {
-                event.wVirtualKeyCode = 'Z';
-                event.dwControlKeyState = LEFT_CTRL_PRESSED;
-            } else {
-                event.wVirtualKeyCode = LOBYTE(VkKeyScanA(key));
-            }
+            event.wVirtualKeyCode = LOBYTE(typed);
+            event.dwControlKeyState =
+                ((HIBYTE(typed) & 1) != 0 ? SHIFT_PRESSED : 0) | ((HIBYTE(typed) & 2) != 0 ? LEFT_CTRL_PRESSED : 0);
         }
         DWORD written = 0;
         if (!WriteConsoleInputW(console, press, 2, &written) || written != 2) {
