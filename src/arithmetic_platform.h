@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstdint>
 
 // long double is the x87 80-bit format: 64-bit significand, 15-bit exponent.
 // So it is with GCC and Clang on x86 and x86-64; it is IEEE quad on 64-bit
@@ -64,6 +65,15 @@
 #define KESTRION_HAS_DIVQ 1
 #else
 #define KESTRION_HAS_DIVQ 0
+#endif
+
+// Conversions between 64-bit integers and double are single instructions:
+// so on 64-bit targets; 32-bit ones (armhf, i386) call library routines
+// for them. The software division's quotient estimates rest on them.
+#if UINTPTR_MAX > 0xffffffffu
+#define KESTRION_HAS_INT64_DOUBLE_CONVERSIONS 1
+#else
+#define KESTRION_HAS_INT64_DOUBLE_CONVERSIONS 0
 #endif
 
 namespace kestrion {

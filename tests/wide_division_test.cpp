@@ -1,8 +1,9 @@
-// The division by reciprocal, which every target without a 128-by-64
-// division instruction uses, and the division the program calls, against
-// GMP's exact division: on the edges of every seed's interval of divisors,
-// where its Newton steps start worst, and on random divisors and
-// dividends, with remainders near 0 and near d.
+// The divisions for targets without a 128-by-64 division instruction (by
+// reciprocal, and by quotient estimates), and the division the program
+// calls, against GMP's exact division: on the edges of every seed's
+// interval of divisors, where the Newton steps start worst, and on random
+// divisors and dividends, with quotients at 0 and 2^64 - 1 and remainders
+// at 0 and d - 1, where the estimates' corrections are taken.
 #include "wide_division.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,9 @@ TEST(ReciprocalDivision, QuotientAndRemainderAreExact) {
             const testing::Words w = words_of(u);
             uint64_t got_r = 0;
             ASSERT_EQ(divide_with_reciprocal(w.high(), w.low(), d, v, got_r), q) << d << " " << i;
+            ASSERT_EQ(got_r, r) << d << " " << i;
+            got_r = 0;
+            ASSERT_EQ(divide_by_estimates(w.high(), w.low(), d, got_r), q) << d << " " << i;
             ASSERT_EQ(got_r, r) << d << " " << i;
             // The program's division, by the target's instruction where it has one.
             got_r = 0;
