@@ -74,34 +74,45 @@ public:
 private:
     using Value = soft::Value;
 
-    // Sums of finite nonzero operands whose exponents lie at most 64 apart
-    // are exact in 128 bits before rounding: the larger magnitude x at the
-    // top word, the smaller y shifted down by the difference, losing nothing.
-    // A sum carries at most one bit out, and a difference that cancels
-    // leading bits is exact, so normalising it loses nothing either.
+    // Sums of finite nonzero operands whose exponents lie less than 64
+    // apart are exact in 128 bits before rounding: the larger magnitude x
+    // at the top word, the smaller y shifted down by the difference into
+    // the two words, losing nothing. A sum carries at most one bit out,
+    // and a difference cancels at most one leading bit unless the
+    // exponents lie at most 1 apart, where cancelling is exact, so
+    // normalising loses nothing either.
     KESTRION_INLINE static constexpr Value add(Value a, Value b, bool subtract) {
         b.negative = b.negative != subtract;
         if (soft::both_finite_nonzero(a, b)) [[likely]] {
             if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) std::swap(a, b);
             const uint32_t apart = static_cast<uint32_t>(a.exponent - b.exponent);
-            if (apart <= 64) [[likely]] {
-                const wide::Uint128 x = wide::make(a.significand, 0);
-                const wide::Uint128 y = wide::shift_right(wide::make(b.significand, 0), static_cast<int>(apart));
+            if (apart < 64) [[likely]] {
+                // y = b's significand · 2^(64 - apart): its high word, and
+                // the bits shifted out of it (none at 0 apart), whose
+                // lowest bit is always 0.
+                const uint64_t y_high = b.significand >> apart;
+                const uint64_t y_low = (b.significand << (63 - apart)) << 1;
                 if (a.negative == b.negative) {
-                    const wide::Uint128 sum = wide::add(x, y);
-                    if (wide::less(sum, x)) {
-                        // Carried out: 2^128 + sum, one bit down. The bit shifted
-                        // out is 1 only when y lies a whole word down (64
-                        // apart); then low is y's significand, top bit set, so
-                        // the rest is neither 0 nor one half, and half a unit
-                        // below it cannot change how it rounds.
-                        const uint64_t high = wide::high(sum), low = wide::low(sum);
-                        return soft::round(a.negative, soft::kTopBit | (high >> 1), (high << 63) | (low >> 1),
+                    // x's low word is 0, so the sum's is y's.
+                    const uint64_t high = a.significand + y_high;
+                    if (high < y_high) {
+                        // Carried out: 2^64 + high, one bit down; the bit
+                        // shifted out, y_low's lowest, is 0.
+                        return soft::round(a.negative, soft::kTopBit | (high >> 1), (high << 63) | (y_low >> 1),
                                            a.exponent + 1);
                     }
-                    return soft::round(a.negative, wide::high(sum), wide::low(sum), a.exponent);
+                    return soft::round(a.negative, high, y_low, a.exponent);
                 }
-                const wide::Uint128 difference = wide::subtract(x, y);
+                const wide::Uint128 difference =
+                    wide::subtract(wide::make(a.significand, 0), wide::make(y_high, y_low));
+                if (apart >= 2) [[likely]] {
+                    // x >= 2^127 and y < 2^126: the difference's top bit
+                    // is at 2^127 or 2^126, one shift from the top.
+                    const uint64_t top = wide::high(difference) >> 63;
+                    const wide::Uint128 m = top != 0 ? difference : wide::add(difference, difference);
+                    return soft::round(a.negative, wide::high(m), wide::low(m),
+                                       a.exponent - 1 + static_cast<int32_t>(top));
+                }
                 if (wide::is_zero(difference)) return soft::zero(false);  // x - x is +0 when rounding to nearest
                 const int shift = wide::leading_zeros(difference);
                 const wide::Uint128 m = wide::shift_left(difference, shift);
@@ -111,9 +122,9 @@ private:
         return add_rare(a, b, subtract);
     }
 
-    // Zeros, infinities, NaN, and finite addends more than 64 binades
-    // apart: those are aligned below the top with the bits shifted out of
-    // the smaller kept as a sticky bit, far below where the result rounds.
+    // Zeros, infinities, NaN, and finite addends 64 binades apart or more:
+    // those are aligned below the top with the bits shifted out of the
+    // smaller kept as a sticky bit, far below where the result rounds.
     KESTRION_RARE static constexpr Value add_rare(Value a, Value b, bool subtract) {
         if (soft::is_nan(a) || soft::is_nan(b)) {
             b.negative = b.negative != subtract;  // a subtraction leaves a NaN's sign alone
