@@ -1,7 +1,8 @@
 // Dividing a 128-bit number by a normalised 64-bit one, for the software
 // extended format's quotients: x86-64's own instruction where there is
-// one; else, on 64-bit targets, quotient estimates by the double-precision
-// divider made exact in integers; else multiplications only. None calls a
+// one; else, on 64-bit targets, quotient estimates from a reciprocal by
+// the double-precision divider, made exact in integers; else
+// multiplications only. None calls a
 // library division routine (which is what a 128-bit division, and on
 // 32-bit ARM even a 64-bit one, would otherwise compile to).
 #pragma once
@@ -94,40 +95,39 @@ constexpr uint64_t divide_with_reciprocal(uint64_t high_part, uint64_t low_part,
 }
 
 // (high · 2^64 + low) / d and its remainder, for 2^63 <= d < 2^64 and
-// high < d: the quotient's top bits, then the rest, each estimated with the
-// double-precision divider and made exact in integers.
+// high < d: by a 53-bit reciprocal of d from the double-precision divider,
+// the quotient's top bits and then the rest, each an underestimate by
+// little, made exact in integers.
 //
-// Why it is exact. Let U = high · 2^64 + low and Q = U / d < 2^64 (the
-// real quotient). D = d >> 11 and H = high >> 11, below 2^53, are exact
-// doubles; so are the powers of two. inv = 2^52 / D and each product below
-// round once, each within a relative 2^-52, whatever the rounding mode.
-// - Top: E = H · 2^52 / D lies within 1.01 of Q / 2^12 (D · 2^11 lies in
-//   (d - 2^11, d], so within a relative 2^-52 of d; H · 2^11 in
-//   (high - 2^11, high]; and low / (d · 2^12) < 2^-11), and E < 2^53, so
-//   e1 = H · inv, two roundings from E, lies within 4.01 of E. So
-//   trunc(e1) lies in (Q / 2^12 - 6.02, Q / 2^12 + 5.02), and
-//   q1 = max(trunc(e1), 6) - 6 leaves R1 = U - q1 · 2^12 · d in
-//   [0, 12.02 · 2^12 · d): below 2^80, and q1 · 2^12 <= Q below 2^64.
-// - Rest: X = R1 >> 27, below 2^53, is an exact double, and
-//   E2 = X · 2^-36 · 2^52 / D lies within 2^-35 of R1 / d < 2^16 (X · 2^27
-//   lies in (R1 - 2^27, R1]); e2 = (X · 2^-36) · inv, two roundings from
-//   E2, within 2^-34 of R1 / d. Taking 2^-32 off (its rounding within
-//   2^-35) puts b in (R1 / d - 2^-31, R1 / d), and so trunc(b) at
-//   floor(R1 / d) or one below (0 when b is negative: b > -1 then, and
-//   R1 / d < 2^-31). R2 = R1 - q2 · d lies in [0, 2d), and one conditional
-//   step of d makes it the remainder.
+// Why it is exact. Let U = high · 2^64 + low, and Q = U / d < 2^64 (the
+// real quotient).
+// - The reciprocal. d's top 53 bits, d >> 11, put under the exponent of
+//   [1, 2) make the double m = (d >> 11) · 2^-52 exactly, so 2^53 / m is
+//   2^116 / d' with d' = (d >> 11) · 2^11 in (d - 2^11, d]: from 2^116 / d
+//   to 4 above it (2^116 / d <= 2^53, d / d' < 1 + 2^-51). Its one
+//   rounding, within a relative 2^-52 whatever the rounding mode, adds
+//   at most 2.01 either way. So inv = trunc(2^53 / m) - 7 lies in
+//   (2^116 / d - 10.01, 2^116 / d).
+// - Top: high · inv / 2^64 is at most high · 2^52 / d <= Q / 2^12, and
+//   above it less 10.01 (high < 2^64), which Q / 2^12 exceeds by less than
+//   2^-11 (low < 2^64). So q1, its whole part, lies in
+//   (Q / 2^12 - 11.02, Q / 2^12], and R1 = U - q1 · 2^12 · d in
+//   [0, 11.02 · 2^12 · d): below 2^80; and q1 · 2^12 <= Q, below 2^64.
+// - Rest: X = R1 >> 52, below 2^28, gives X · inv / 2^64 at most R1 / d,
+//   and above R1 / d - 2^-11 - 2^-32 ((X + 1) · 2^52 > R1). So q2, its whole
+//   part, is floor(R1 / d) or one below, R2 = R1 - q2 · d lies in [0, 2d),
+//   and one conditional step of d makes it the remainder.
 // Every step stays in 64-bit words, or 128-bit ones of wide_integer.h.
-KESTRION_INLINE constexpr uint64_t divide_by_estimates(uint64_t high_part, uint64_t low_part, uint64_t d, uint64_t& remainder) {
+KESTRION_INLINE constexpr uint64_t divide_by_estimates(uint64_t high_part, uint64_t low_part, uint64_t d,
+                                                       uint64_t& remainder) {
     assert((d >> 63) != 0 && high_part < d);
-    const double inv = 0x1p52 / static_cast<double>(static_cast<int64_t>(d >> 11));
-    const double e1 = static_cast<double>(static_cast<int64_t>(high_part >> 11)) * inv;
-    const auto t1 = static_cast<uint64_t>(static_cast<int64_t>(e1));
-    const uint64_t q1 = (t1 > 6 ? t1 : 6) - 6;
+    constexpr uint64_t kOneToTwo = uint64_t{0x3fe} << 52;  // added to 2^52 + f, the exponent of [1, 2)
+    const double m = kestrion::bit_cast<double>((d >> 11) + kOneToTwo);
+    const uint64_t inv = static_cast<uint64_t>(static_cast<int64_t>(0x1p53 / m)) - 7;
+    const uint64_t q1 = high(multiply(high_part, inv));
     const Uint128 r1 = subtract(make(high_part, low_part), multiply(q1 << 12, d));
     assert(high(r1) < (uint64_t{1} << 16));
-    const double x = static_cast<double>(static_cast<int64_t>(low(shift_right(r1, 27))));
-    const double b = x * 0x1p-36 * inv - 0x1p-32;
-    const auto q2 = static_cast<uint64_t>(static_cast<int64_t>(b));
+    const uint64_t q2 = high(multiply(low(shift_right(r1, 52)), inv));
     const Uint128 r2 = subtract(r1, multiply(q2, d));
     const bool over = high(r2) != 0 || low(r2) >= d;
     remainder = low(r2) - (over ? d : 0);
