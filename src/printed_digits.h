@@ -41,8 +41,8 @@ namespace kestrion {
 KESTRION_INLINE __m128i digits_of_groups(__m128i groups) {
     const __m128i scaled = _mm_mulhi_epu16(_mm_slli_epi16(groups, 2),
                                            _mm_setr_epi16(8389, 5243, 13108, -0x8000, 8389, 5243, 13108, -0x8000));
-    const __m128i quotients = _mm_mulhi_epu16(
-        scaled, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -0x8000, 1 << 7, 1 << 11, 1 << 13, -0x8000));
+    const __m128i quotients =
+        _mm_mulhi_epu16(scaled, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -0x8000, 1 << 7, 1 << 11, 1 << 13, -0x8000));
     return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
 }
 
