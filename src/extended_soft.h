@@ -74,6 +74,23 @@ public:
 private:
     using Value = soft::Value;
 
+    // x, nonzero, rounded to the format at its 64th bit from the top, as a
+    // value whose bit 2^127 takes `exponent`: its top bit shifted up to
+    // 2^127 first, the exponent going down with it. The shift loses
+    // nothing, as x has no bits above 2^127.
+    KESTRION_INLINE static constexpr Value round_normalised(bool negative, wide::Uint128 x, int32_t exponent) {
+        const int shift = wide::leading_zeros(x);
+        const wide::Uint128 m = wide::shift_left(x, shift);
+        return soft::round(negative, wide::high(m), wide::low(m), exponent - shift);
+    }
+    // The same, for an x whose top bit is known to be at 2^127 or 2^126:
+    // one shift at most, with no count of leading zeros.
+    KESTRION_INLINE static constexpr Value round_top_two(bool negative, wide::Uint128 x, int32_t exponent) {
+        const uint64_t top = wide::high(x) >> 63;
+        const wide::Uint128 m = top != 0 ? x : wide::add(x, x);
+        return soft::round(negative, wide::high(m), wide::low(m), exponent - 1 + static_cast<int32_t>(top));
+    }
+
     // Sums of finite nonzero operands whose exponents lie less than 64
     // apart are exact in 128 bits before rounding: the larger magnitude x
     // at the top word, the smaller y shifted down by the difference into
@@ -105,18 +122,12 @@ private:
                 }
                 const wide::Uint128 difference =
                     wide::subtract(wide::make(a.significand, 0), wide::make(y_high, y_low));
-                if (apart >= 2) [[likely]] {
-                    // x >= 2^127 and y < 2^126: the difference's top bit
-                    // is at 2^127 or 2^126, one shift from the top.
-                    const uint64_t top = wide::high(difference) >> 63;
-                    const wide::Uint128 m = top != 0 ? difference : wide::add(difference, difference);
-                    return soft::round(a.negative, wide::high(m), wide::low(m),
-                                       a.exponent - 1 + static_cast<int32_t>(top));
-                }
+                // x >= 2^127 and y < 2^126 at 2 apart or more: the
+                // difference's top bit is at 2^127 or 2^126.
+                if (apart >= 2) [[likely]]
+                    return round_top_two(a.negative, difference, a.exponent);
                 if (wide::is_zero(difference)) return soft::zero(false);  // x - x is +0 when rounding to nearest
-                const int shift = wide::leading_zeros(difference);
-                const wide::Uint128 m = wide::shift_left(difference, shift);
-                return soft::round(a.negative, wide::high(m), wide::low(m), a.exponent - shift);
+                return round_normalised(a.negative, difference, a.exponent);
             }
         }
         return add_rare(a, b, subtract);
@@ -138,22 +149,18 @@ private:
         const wide::Uint128 x = wide::make(a.significand >> 1, a.significand << 63);  // at bit 126: room to carry
         const wide::Uint128 y = wide::shift_right_jam(wide::make(b.significand >> 1, b.significand << 63),
                                                       int64_t{a.exponent} - b.exponent);
-        const wide::Uint128 sum = a.negative == b.negative ? wide::add(x, y) : wide::subtract(x, y);
-        const int shift = wide::leading_zeros(sum);  // not zero: the addends are too far apart to cancel
-        const wide::Uint128 m = wide::shift_left(sum, shift);
-        return soft::round(a.negative, wide::high(m), wide::low(m), a.exponent + 1 - shift);
+        // Not zero: the addends are too far apart to cancel.
+        return round_normalised(a.negative, a.negative == b.negative ? wide::add(x, y) : wide::subtract(x, y),
+                                a.exponent + 1);
     }
 
     // The product of two significands with their top bits set has its own
-    // top bit at 2^127 or 2^126; in the second case one shift brings it up.
+    // top bit at 2^127 or 2^126.
     KESTRION_INLINE static constexpr Value multiply(Value a, Value b) {
         const bool negative = a.negative != b.negative;
         if (soft::both_finite_nonzero(a, b)) [[likely]] {
-            const wide::Uint128 product = wide::multiply(a.significand, b.significand);
-            const uint64_t top = wide::high(product) >> 63;
-            const wide::Uint128 m = top != 0 ? product : wide::add(product, product);
-            return soft::round(negative, wide::high(m), wide::low(m),
-                               a.exponent + b.exponent - kX87Bias + static_cast<int32_t>(top));
+            return round_top_two(negative, wide::multiply(a.significand, b.significand),
+                                 a.exponent + b.exponent - kX87Bias + 1);
         }
         return multiply_rare(a, b, negative);
     }

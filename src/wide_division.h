@@ -2,9 +2,9 @@
 // extended format's quotients: x86-64's own instruction where there is
 // one; else, on 64-bit targets, quotient estimates from a reciprocal by
 // the double-precision divider, made exact in integers; else
-// multiplications only. None calls a
-// library division routine (which is what a 128-bit division, and on
-// 32-bit ARM even a 64-bit one, would otherwise compile to).
+// multiplications only. None calls a library division routine (which is
+// what a 128-bit division, and on 32-bit ARM even a 64-bit one, would
+// otherwise compile to).
 #pragma once
 
 #include <array>
