@@ -4,7 +4,9 @@
 # type them, 17-digit literals, as other programs write them, and the two
 # mixed. Each program runs RUNS times, and the figure is the median of its
 # CPU times (user plus system, to the millisecond), which other work on the
-# machine disturbs less than the elapsed time.
+# machine disturbs less than the elapsed time. The programs on one
+# catalogue run in turn, round after round, so that the machine's drift
+# over a minute touches them alike and their ratios hold.
 # usage: bench/throughput.sh [BUILD_DIR] [CYCLES] [RUNS]
 # With the benchmarks built (-DKESTRION_BENCHMARKS=ON) it also measures the
 # two other renditions of the program, for scale, and how many times faster
@@ -20,34 +22,47 @@ runs=${3:-5}
 stats=$(mktemp)
 trap 'rm -f "$stats"' EXIT
 
-# Prints a line for one program and sets `seconds`: name binary input.
-measure() {
-    local cpu=() t kib
-    for _ in $(seq "$runs"); do
-        t=$( { TIMEFORMAT='%3U %3S'; time "$2" < "$3" > /dev/null 2>/dev/null; } 2>&1 )
-        cpu+=("$(awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f\n", a[1] + a[2] }')")
-    done
-    seconds=$(printf '%s\n' "${cpu[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+cpu_seconds() {  # program input
+    local t
+    t=$( { TIMEFORMAT='%3U %3S'; time "$1" < "$2" > /dev/null 2>/dev/null; } 2>&1 )
+    awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f\n", a[1] + a[2] }'
+}
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+# Prints a line for one program: name binary input seconds.
+report() {
+    local kib
     "$here/peak_memory.sh" "$stats" "$2" < "$3" > /dev/null 2>/dev/null
     kib=$(tail -n 1 "$stats" | cut -d ' ' -f 2)
-    awk -v n="$1" -v c="$cycles" -v s="$seconds" -v k="$kib" \
+    awk -v n="$1" -v c="$cycles" -v s="$4" -v k="$kib" \
         'BEGIN { if (s < 0.001) s = 0.001; printf "%-27s %9d cycles  CPU %7.3f s  %10.0f cycles/s  peak RSS %6.2f MiB\n", n, c, s, c / s, k / 1024 }'
 }
 
+peers=()
+for peer in "stdio_baseline:plain rendition" "charconv_baseline:charconv rendition"; do
+    [ -x "$build/bench/${peer%%:*}" ] && peers+=("$peer")
+done
 for kind in short mixed long; do
     input=${TMPDIR:-/tmp}/kestrion-catalogue-$kind-$cycles.txt
     if [ ! -s "$input" ]; then
         python3 "$here/generate_input.py" $([ "$kind" = short ] || echo "--$kind") "$cycles" > "$input"
     fi
-    measure "kestrion ($kind)" "$build/kestrion" "$input"
-    ours=$seconds
-    for peer in "stdio_baseline:plain rendition" "charconv_baseline:charconv rendition"; do
-        program=${peer%%:*}
-        if [ -x "$build/bench/$program" ]; then
-            measure "$program ($kind)" "$build/bench/$program" "$input"
-            awk -v a="$seconds" -v b="$ours" -v p="${peer#*:}" -v k="$kind" \
-                'BEGIN { printf "kestrion is %.1f times the %s (%s)\n", a / (b < 0.001 ? 0.001 : b), p, k }'
-        fi
+    programs=("$build/kestrion")
+    for peer in ${peers[@]+"${peers[@]}"}; do programs+=("$build/bench/${peer%%:*}"); done
+    times=()  # round after round, each program's time in turn
+    for _ in $(seq "$runs"); do
+        for program in "${programs[@]}"; do times+=("$(cpu_seconds "$program" "$input")"); done
+    done
+    seconds=()
+    for i in "${!programs[@]}"; do
+        seconds+=("$(for ((j = i; j < ${#times[@]}; j += ${#programs[@]})); do echo "${times[j]}"; done | median)")
+    done
+    report "kestrion ($kind)" "${programs[0]}" "$input" "${seconds[0]}"
+    for i in "${!peers[@]}"; do
+        peer=${peers[i]}
+        report "${peer%%:*} ($kind)" "${programs[i + 1]}" "$input" "${seconds[i + 1]}"
+        awk -v a="${seconds[i + 1]}" -v b="${seconds[0]}" -v p="${peer#*:}" -v k="$kind" \
+            'BEGIN { printf "kestrion is %.1f times the %s (%s)\n", a / (b < 0.001 ? 0.001 : b), p, k }'
     done
 done
 exit 0
