@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Two builds of the program on the same catalogues, run alternately in one
 # session, so that the machine's drift touches both alike: the median CPU
-# time (user plus system) of each, and their ratio, on the short, the mixed
+# time (user plus system) of each, and their ratio, and the same of their
+# fastest runs, which a slow spell of the machine touches least (on a
+# virtual machine whose neighbours take turns, a program that keeps the
+# core busy can run half as fast again in one), on the short, the mixed
 # and the 17-digit catalogue (generated as bench/throughput.sh does). Also checks
 # that both print the same bytes.
 # usage: bench/compare.sh BEFORE_PROGRAM AFTER_PROGRAM [CYCLES] [ROUNDS]
@@ -18,6 +21,7 @@ cpu_seconds() {  # program input
     awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f\n", a[1] + a[2] }'
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+fastest() { sort -n | head -n 1; }
 
 for kind in short mixed long; do
     input=${TMPDIR:-/tmp}/kestrion-catalogue-$kind-$cycles.txt
@@ -30,7 +34,8 @@ for kind in short mixed long; do
         a+=("$(cpu_seconds "$before" "$input")")
         b+=("$(cpu_seconds "$after" "$input")")
     done
-    ma=$(printf '%s\n' "${a[@]}" | median)
-    mb=$(printf '%s\n' "${b[@]}" | median)
-    awk -v k="$kind" -v a="$ma" -v b="$mb" 'BEGIN { printf "%-6s before %.3f s  after %.3f s  after/before %.3f\n", k, a, b, b / a }'
+    ma=$(printf '%s\n' "${a[@]}" | median) fa=$(printf '%s\n' "${a[@]}" | fastest)
+    mb=$(printf '%s\n' "${b[@]}" | median) fb=$(printf '%s\n' "${b[@]}" | fastest)
+    awk -v k="$kind" -v a="$ma" -v b="$mb" -v fa="$fa" -v fb="$fb" 'BEGIN {
+        printf "%-6s before %.3f s  after %.3f s  after/before %.3f  (fastest runs %.3f s, %.3f s: %.3f)\n", k, a, b, b / a, fa, fb, fb / fa }'
 done

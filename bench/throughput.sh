@@ -6,7 +6,9 @@
 # CPU times (user plus system, to the millisecond), which other work on the
 # machine disturbs less than the elapsed time. The programs on one
 # catalogue run in turn, round after round, so that the machine's drift
-# over a minute touches them alike and their ratios hold.
+# over a minute touches them alike and their ratios hold; each ratio is
+# also given for the programs' fastest runs, which a slow spell touches
+# least.
 # usage: bench/throughput.sh [BUILD_DIR] [CYCLES] [RUNS]
 # With the benchmarks built (-DKESTRION_BENCHMARKS=ON) it also measures the
 # two other renditions of the program, for scale, and how many times faster
@@ -28,6 +30,7 @@ cpu_seconds() {  # program input
     awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f\n", a[1] + a[2] }'
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+fastest() { sort -n | head -n 1; }
 
 # Prints a line for one program: name binary input seconds.
 report() {
@@ -53,16 +56,17 @@ for kind in short mixed long; do
     for _ in $(seq "$runs"); do
         for program in "${programs[@]}"; do times+=("$(cpu_seconds "$program" "$input")"); done
     done
-    seconds=()
+    seconds=() best=()
     for i in "${!programs[@]}"; do
-        seconds+=("$(for ((j = i; j < ${#times[@]}; j += ${#programs[@]})); do echo "${times[j]}"; done | median)")
+        own=$(for ((j = i; j < ${#times[@]}; j += ${#programs[@]})); do echo "${times[j]}"; done)
+        seconds+=("$(median <<< "$own")") best+=("$(fastest <<< "$own")")
     done
     report "kestrion ($kind)" "${programs[0]}" "$input" "${seconds[0]}"
     for i in "${!peers[@]}"; do
         peer=${peers[i]}
         report "${peer%%:*} ($kind)" "${programs[i + 1]}" "$input" "${seconds[i + 1]}"
-        awk -v a="${seconds[i + 1]}" -v b="${seconds[0]}" -v p="${peer#*:}" -v k="$kind" \
-            'BEGIN { printf "kestrion is %.1f times the %s (%s)\n", a / (b < 0.001 ? 0.001 : b), p, k }'
+        awk -v a="${seconds[i + 1]}" -v b="${seconds[0]}" -v fa="${best[i + 1]}" -v fb="${best[0]}" -v p="${peer#*:}" -v k="$kind" \
+            'BEGIN { printf "kestrion is %.1f times the %s (%s; %.1f on the fastest runs)\n", a / (b < 0.001 ? 0.001 : b), p, k, fa / (fb < 0.001 ? 0.001 : fb) }'
     done
 done
 exit 0
