@@ -88,7 +88,11 @@ installed=$(cd "$build/stage" && find . -type f | sort)
 /usr/lib/wine/wineserver -p
 trap '/usr/lib/wine/wineserver -k || true' EXIT
 /usr/lib/wine/wine64 cmd /c exit < /dev/null > /dev/null 2>&1
-ctest --test-dir "$build" -j2 --output-on-failure -LE exhaustive
+# Now and then Wine fails to start a test's process, which then ends at
+# once without a line of output (seen once, in a run of the whole
+# suite that passed when run again); a test that fails is run once more,
+# so that only a test that fails twice fails the step.
+ctest --test-dir "$build" -j2 --output-on-failure -LE exhaustive --repeat until-pass:2
 
 # Ctrl+Z then Enter at a console. CTest starts the tests from pipes, where
 # Wine gives them no console to type on and the test skips; started from a
