@@ -278,10 +278,11 @@ KESTRION_INLINE bool read_usual(const char*& at, const char* end, double& value)
     const uint64_t significand = significand_of(digits_begin, whole, fraction);
     // The short literal's route first, outside to_double, whose Decimal and
     // sign then cost nothing for most values (sixteen fewer instructions a
-    // typical cycle than to_double alone).
+    // typical cycle than to_double alone). The exact conversion's call
+    // takes the literal's bounds by value, which leaves them in registers.
     double magnitude;
     if (!exact_in_double(significand, exponent, magnitude)) {
-        magnitude = to_double(Decimal{false, false, 0, significand, exponent}, [&](int64_t leading) {
+        magnitude = to_double(Decimal{false, false, 0, significand, exponent}, [=](int64_t leading) {
             return exact_to_double({digits_begin, static_cast<size_t>(digits_end - digits_begin)}, false, leading);
         });
     }
@@ -290,12 +291,13 @@ KESTRION_INLINE bool read_usual(const char*& at, const char* end, double& value)
     return true;
 }
 
-// A value whose bytes lie together in the buffer, the white space before it
-// skipped: read where it lies, or ran_off, leaving the input at its first
-// byte, where it runs on past the bytes read so far (or none are left).
-KESTRION_INLINE Scan read_in_buffer(InputBuffer& input, double& value) {
-    const char* p = input.position();
-    const char* const end = input.end();
+// A value whose bytes lie together in the buffer, [at, end), the white
+// space before it skipped: read where it lies, `at` moved past it, or
+// ran_off, `at` left at its first byte, where it runs on past the bytes
+// read so far (or none are left). The caller consumes the input to `at`:
+// the position stays in a register from one value to the next.
+KESTRION_INLINE Scan read_in_buffer(const char*& at, const char* end, double& value) {
+    const char* p = at;
     // White space: most often one blank or line end before a byte above
     // the blank, which cannot be white space; else eight bytes a step, one
     // step for up to seven. The padding past the bytes read stops it at
@@ -305,11 +307,9 @@ KESTRION_INLINE Scan read_in_buffer(InputBuffer& input, double& value) {
     } else {
         for (int n = 8; n == 8; p += n) n = words::leading_spaces(words::load(p));
     }
-    if (read_usual(p, end, value)) [[likely]] {
-        input.consume_to(p);
+    at = p;  // the white space, taken; read_usual leaves p where the value begins
+    if (read_usual(at, end, value)) [[likely]]
         return Scan::number;
-    }
-    input.consume_to(p);  // the white space; read_usual left p where the value begins
     BufferCursor buffered(p, end);
     Decimal d;
     const Scan scanned = scan(buffered, d);
@@ -317,26 +317,29 @@ KESTRION_INLINE Scan read_in_buffer(InputBuffer& input, double& value) {
     if (scanned == Scan::number) {
         value = to_double(d, [&](int64_t leading) { return exact_to_double(buffered.digits(), false, leading); });
     }
-    input.consume_to(buffered.position());
+    at = buffered.position();
     return scanned;
 }
 
 }  // namespace
 
 size_t read_buffered_values(InputBuffer& input, double* values, size_t count, ReadStatus& stopped) {
-    for (size_t i = 0; i < count; ++i) {
-        switch (read_in_buffer(input, values[i])) {
-            case Scan::number: continue;
-            case Scan::unreadable: stopped = ReadStatus::unreadable; return i;
-            case Scan::ran_off: stopped = ReadStatus::needs_input; return i;
-        }
-    }
-    return count;
+    const char* at = input.position();
+    const char* const end = input.end();
+    size_t i = 0;
+    Scan scanned = Scan::number;
+    while (i < count && (scanned = read_in_buffer(at, end, values[i])) == Scan::number) ++i;
+    input.consume_to(at);
+    if (scanned != Scan::number) stopped = scanned == Scan::unreadable ? ReadStatus::unreadable : ReadStatus::needs_input;
+    return i;
 }
 
 ReadStatus read_value(InputBuffer& input, double& value) {
     for (;;) {
-        switch (read_in_buffer(input, value)) {
+        const char* at = input.position();
+        const Scan scanned = read_in_buffer(at, input.end(), value);
+        input.consume_to(at);
+        switch (scanned) {
             case Scan::number: return ReadStatus::number;
             case Scan::unreadable: return ReadStatus::unreadable;
             case Scan::ran_off: break;
