@@ -224,7 +224,8 @@ void run_cycles_together(OutputBuffer& output, StarPairValues& values, OrderedEr
     // the computation then set every field.
     auto records = [&]<size_t... c>(std::index_sequence<c...>) {
         return std::array<StarPairValues, kCyclesTogether>{((void)c, values)...};
-    }(std::make_index_sequence<kCyclesTogether>{});
+    }
+    (std::make_index_sequence<kCyclesTogether>{});
     for (size_t c = 0; c < kCyclesTogether; ++c) store_read_values(records[c], read + c * kFields, kFields);
     const bool computed = compute_shares_together(records, errors);
     for (StarPairValues& record : records) {

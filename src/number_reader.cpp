@@ -330,7 +330,8 @@ size_t read_buffered_values(InputBuffer& input, double* values, size_t count, Re
     Scan scanned = Scan::number;
     while (i < count && (scanned = read_in_buffer(at, end, values[i])) == Scan::number) ++i;
     input.consume_to(at);
-    if (scanned != Scan::number) stopped = scanned == Scan::unreadable ? ReadStatus::unreadable : ReadStatus::needs_input;
+    if (scanned != Scan::number)
+        stopped = scanned == Scan::unreadable ? ReadStatus::unreadable : ReadStatus::needs_input;
     return i;
 }
 
