@@ -307,7 +307,7 @@ KESTRION_INLINE Scan read_in_buffer(const char*& at, const char* end, double& va
     } else {
         for (int n = 8; n == 8; p += n) n = words::leading_spaces(words::load(p));
     }
-    at = p;  // the white space, taken; read_usual leaves p where the value begins
+    at = p;  // the white space, taken; read_usual moves `at` past the value, or leaves it
     if (read_usual(at, end, value)) [[likely]]
         return Scan::number;
     BufferCursor buffered(p, end);
