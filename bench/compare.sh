@@ -15,19 +15,11 @@ after=${2:?usage: bench/compare.sh BEFORE_PROGRAM AFTER_PROGRAM [CYCLES] [ROUNDS
 cycles=${3:-1000000}
 rounds=${4:-11}
 
-cpu_seconds() {  # program input
-    local t
-    t=$( { TIMEFORMAT='%3U %3S'; time "$1" < "$2" > /dev/null 2>/dev/null; } 2>&1 )
-    awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f\n", a[1] + a[2] }'
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-fastest() { sort -n | head -n 1; }
+# shellcheck source=bench/lib/timing.sh
+source "$here/lib/timing.sh"
 
 for kind in short mixed long; do
-    input=${TMPDIR:-/tmp}/kestrion-catalogue-$kind-$cycles.txt
-    if [ ! -s "$input" ]; then
-        python3 "$here/generate_input.py" $([ "$kind" = short ] || echo "--$kind") "$cycles" > "$input"
-    fi
+    input=$(catalogue "$kind" "$cycles")
     cmp -s <("$before" < "$input" 2>&1) <("$after" < "$input" 2>&1) || { echo "the two programs print different bytes ($kind)" >&2; exit 1; }
     a=() b=()
     for _ in $(seq "$rounds"); do

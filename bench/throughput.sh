@@ -24,13 +24,8 @@ runs=${3:-5}
 stats=$(mktemp)
 trap 'rm -f "$stats"' EXIT
 
-cpu_seconds() {  # program input
-    local t
-    t=$( { TIMEFORMAT='%3U %3S'; time "$1" < "$2" > /dev/null 2>/dev/null; } 2>&1 )
-    awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f\n", a[1] + a[2] }'
-}
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-fastest() { sort -n | head -n 1; }
+# shellcheck source=bench/lib/timing.sh
+source "$here/lib/timing.sh"
 
 # Prints a line for one program: name binary input seconds.
 report() {
@@ -46,10 +41,7 @@ for peer in "stdio_baseline:plain rendition" "charconv_baseline:charconv renditi
     [ -x "$build/bench/${peer%%:*}" ] && peers+=("$peer")
 done
 for kind in short mixed long; do
-    input=${TMPDIR:-/tmp}/kestrion-catalogue-$kind-$cycles.txt
-    if [ ! -s "$input" ]; then
-        python3 "$here/generate_input.py" $([ "$kind" = short ] || echo "--$kind") "$cycles" > "$input"
-    fi
+    input=$(catalogue "$kind" "$cycles")
     programs=("$build/kestrion")
     for peer in ${peers[@]+"${peers[@]}"}; do programs+=("$build/bench/${peer%%:*}"); done
     times=()  # round after round, each program's time in turn

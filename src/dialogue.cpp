@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "dialogue_texts.h"
 #include "number_format.h"
@@ -219,13 +218,12 @@ bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values,
 // reaches the overflow line, each is computed alone instead, its line
 // after its own dashes.
 void run_cycles_together(OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors, const double* read) {
-    // Each record starts as the one the cycles carry (copies, which cost
-    // less than filling the four with zeros first); its typed values and
-    // the computation then set every field.
-    auto records = [&]<size_t... c>(std::index_sequence<c...>) {
-        return std::array<StarPairValues, kCyclesTogether>{((void)c, values)...};
-    }
-    (std::make_index_sequence<kCyclesTogether>{});
+    // Each record starts as the one the cycles carry: its typed values and
+    // the computation then set every field. (Filled so, the records' zeros
+    // are never stored; zero-filled alone, they were, by rep stos, whose
+    // start-up costs more than the fill.)
+    std::array<StarPairValues, kCyclesTogether> records;
+    records.fill(values);
     for (size_t c = 0; c < kCyclesTogether; ++c) store_read_values(records[c], read + c * kFields, kFields);
     const bool computed = compute_shares_together(records, errors);
     for (StarPairValues& record : records) {
