@@ -24,20 +24,12 @@
 // path stays short where it is inlined.
 #define KESTRION_RARE [[gnu::noinline, gnu::cold]] inline
 
-// The 16-byte vector instructions a target always has, reached through
-// the compiler's intrinsics with no run-time check: SSE2 on x86 (every
-// x86-64, and the 32-bit builds, which need it for their arithmetic), and
-// Advanced SIMD (NEON) on little-endian 64-bit ARM. Other targets take
-// the code's word-at-a-time route.
-#if defined(__SSE2__)
-#define KESTRION_SIMD_SSE2 1
+// The compiler has an unsigned 128-bit integer, unsigned __int128: GCC and
+// clang on 64-bit targets; not on 32-bit ones (armhf, i386), nor MSVC.
+#if defined(__SIZEOF_INT128__)
+#define KESTRION_HAS_UINT128 1
 #else
-#define KESTRION_SIMD_SSE2 0
-#endif
-#if defined(__aarch64__) && defined(__ARM_NEON) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#define KESTRION_SIMD_NEON 1
-#else
-#define KESTRION_SIMD_NEON 0
+#define KESTRION_HAS_UINT128 0
 #endif
 
 namespace kestrion {

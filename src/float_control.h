@@ -1,12 +1,35 @@
-// The floating-point control register of the processors that have a mode
-// flushing subnormals to zero, and the bits of that mode: read and written
-// here alone, for the set-up at start and its test. Where the processor
-// has no such mode, KESTRION_HAS_FLOAT_CONTROL is 0 and none of it exists.
+// The floating-point control registers that can make float and double
+// arithmetic flush subnormals to zero, and the bits of that mode: read and
+// written here alone, for the set-up at start and its test. Where the
+// processor has no such mode, KESTRION_HAS_FLOAT_CONTROL is 0 and none of
+// it exists.
+//
+// A program's start-up may have turned the mode on: one linked with
+// -ffast-math, -Ofast or -funsafe-math-optimizations gets the compiler's
+// crtfastmath.o, which sets it before main. On x86, MXCSR's flush-to-zero
+// and denormals-are-zero (SSE, where 32-bit x86 builds do their float and
+// double arithmetic too; the x87 unit has no such mode); on 64-bit ARM,
+// FPCR's flush-to-zero; on 32-bit ARM with a floating-point unit (armhf),
+// FPSCR's flush-to-zero.
 #pragma once
 
 #include <cstdint>
 
-#include "arithmetic_platform.h"
+#if (defined(__i386__) || defined(__x86_64__)) && defined(__SSE__)
+#define KESTRION_HAS_MXCSR 1
+#else
+#define KESTRION_HAS_MXCSR 0
+#endif
+#if defined(__aarch64__)
+#define KESTRION_HAS_AARCH64_FPCR 1
+#else
+#define KESTRION_HAS_AARCH64_FPCR 0
+#endif
+#if defined(__arm__) && defined(__ARM_FP)
+#define KESTRION_HAS_ARM_FPSCR 1
+#else
+#define KESTRION_HAS_ARM_FPSCR 0
+#endif
 
 #define KESTRION_HAS_FLOAT_CONTROL (KESTRION_HAS_MXCSR || KESTRION_HAS_AARCH64_FPCR || KESTRION_HAS_ARM_FPSCR)
 

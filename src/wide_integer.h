@@ -11,7 +11,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "arithmetic_platform.h"
+#include "compiler.h"
 
 namespace kestrion::wide {
 
