@@ -11,7 +11,6 @@
 #include "compiler.h"
 #include "decimal_words.h"
 #include "ieee_format.h"
-#include "printed_digits.h"
 #include "text_words.h"
 
 namespace kestrion {
@@ -121,7 +120,7 @@ char* format_fixed6(float value, char* out) {
         // One or two whole digits, and the decimals: the first of the
         // eight digits is dropped where it is a leading zero (n < 10^7),
         // and the second, where n < 10^6, is the zero before the point.
-        last_eight = printed_eight_digits(n);
+        last_eight = eight_digits(n);
         if (n < kPowersOfTen[7]) [[likely]] {
             words::store(out, last_eight >> 8);
             out += 1;
@@ -136,8 +135,8 @@ char* format_fixed6(float value, char* out) {
         // five (n < 10^13), and usually at most four, which take half the work.
         const uint64_t high = n / kPowersOfTen[8], low = n % kPowersOfTen[8];
         out = high < kPowersOfTen[4] ? write_without_leading_zeros(four_digits(high), 4, out)
-                                     : write_without_leading_zeros(printed_eight_digits(high), 8, out);
-        last_eight = printed_eight_digits(low);
+                                     : write_without_leading_zeros(eight_digits(high), 8, out);
+        last_eight = eight_digits(low);
         words::store(out, last_eight);
         out += 2;
     }

@@ -199,8 +199,6 @@ private:
     char digits_[kMaxSignificantDigits];
 };
 
-static_assert(kMostBytesReadPastEnd >= kVectorBytes, "the digits' vector loads 16 bytes at a literal");
-
 // The value of the `count` digits at p, count from 1 to 18.
 KESTRION_INLINE uint64_t run_value(const char* p, int count) {
     uint64_t value = 0;

@@ -7,9 +7,9 @@
 //
 // How (number_reader.cpp). The usual literal, whole in the bytes read so
 // far with at most 19 digits, is read by its shape: its runs of digits
-// found from whole 64-bit words, then its digits converted eight to a
-// word from their known bounds. Every other value goes through one
-// grammar over one of two cursors: a value whose bytes lie together in the
+// found eight bytes a step (digit_shape.h), then its digits converted
+// eight to a word from their known bounds. Every other value goes through
+// one grammar over one of two cursors: a value whose bytes lie together in the
 // input buffer is read where it lies; one that runs on past the bytes read
 // so far is read a byte at a time across refills, its digits kept in
 // bounded memory (the first 800 significant ones and whether any later
@@ -33,9 +33,8 @@ namespace kestrion {
 // eight digits around its point, eight digits at a time) each load one
 // 8-byte word that begins at or before that end, where the input buffer's
 // padding stops every run; a word beginning at the end reads all eight
-// bytes past it. The digits' shape (digit_shape.h) may load 16 bytes at
-// the literal, which begins at or before that end.
-inline constexpr size_t kMostBytesReadPastEnd = 16;
+// bytes past it.
+inline constexpr size_t kMostBytesReadPastEnd = 8;
 static_assert(InputBuffer::kPadding >= kMostBytesReadPastEnd, "the input buffer's padding must cover every word load");
 
 // What a read found. needs_input comes only from read_buffered_values.

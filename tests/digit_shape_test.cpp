@@ -1,6 +1,6 @@
-// The digits' shape by vector and by words against the byte-at-a-time
-// rule: every byte value in every place of the vector, within and after
-// runs of each length, and random texts of digits, points and others.
+// The digits' shape, found by words, against the byte-at-a-time rule:
+// every byte value in every place of a word, within and after runs of
+// each length, and random texts of digits, points and others.
 #include "digit_shape.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+
+#include "number_reader.h"
 
 namespace kestrion {
 namespace {
@@ -28,22 +30,21 @@ DigitShape plain_shape(const char* p) {
 // them, looked at from each of its first bytes.
 void expect_shapes(const std::string& text) {
     std::string padded = text;
-    padded.append(kVectorBytes + 8, '\0');
+    padded.append(kMostBytesReadPastEnd, '\0');
     for (size_t at = 0; at < text.size(); ++at) {
         const char* p = padded.data() + at;
         const DigitShape want = plain_shape(p);
-        for (const DigitShape got : {digit_shape(p), digit_shape_by_words(p)}) {
-            ASSERT_EQ(got.whole, want.whole) << testing::PrintToString(text) << " at " << at;
-            ASSERT_EQ(got.point, want.point) << testing::PrintToString(text) << " at " << at;
-            ASSERT_EQ(got.fraction, want.fraction) << testing::PrintToString(text) << " at " << at;
-        }
+        const DigitShape got = digit_shape(p);
+        ASSERT_EQ(got.whole, want.whole) << testing::PrintToString(text) << " at " << at;
+        ASSERT_EQ(got.point, want.point) << testing::PrintToString(text) << " at " << at;
+        ASSERT_EQ(got.fraction, want.fraction) << testing::PrintToString(text) << " at " << at;
     }
 }
 
-TEST(DigitShape, ByVectorAndByWordsAsByBytes) {
+TEST(DigitShape, ByWordsAsByBytes) {
     // Every byte value after a run of digits, with or without a point
-    // before it, the run of each length up to past two vectors.
-    for (int run = 0; run <= 2 * kVectorBytes + 2; ++run) {
+    // before it, the run of each length up to past three words.
+    for (int run = 0; run <= 26; ++run) {
         for (int b = 0; b < 256; ++b) {
             const std::string digits(static_cast<size_t>(run), '7');
             expect_shapes(digits + static_cast<char>(b) + "12");
