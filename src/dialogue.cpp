@@ -78,17 +78,19 @@ static_assert(texts::kDashLine.size() <= LongText::kSlot,
 static_assert(total_length(texts::kReportEnd) <= LongText::kSlot,
               "the report's end (texts::kReportEnd) is longer than its slot, LongText");
 
-// The dialogue's texts in their slots, each with its field.
-struct Prompt {
+// A text in its slot, with the field whose value it goes with.
+struct FieldText {
     ShortText text;
     Field field;
 };
-constexpr auto kPrompts = [] {
-    std::array<Prompt, std::size(texts::kPrompts)> slotted{};
-    for (size_t i = 0; i < slotted.size(); ++i)
-        slotted[i] = {ShortText(texts::kPrompts[i].text), texts::kPrompts[i].field};
+// Each of `source`'s texts (its member `text`) in a short slot, with its field.
+template <class Source, size_t N>
+constexpr std::array<FieldText, N> in_short_slots(const Source (&source)[N], std::string_view Source::*text) {
+    std::array<FieldText, N> slotted{};
+    for (size_t i = 0; i < N; ++i) slotted[i] = {ShortText(source[i].*text), source[i].field};
     return slotted;
-}();
+}
+constexpr auto kPrompts = in_short_slots(texts::kPrompts, &texts::Prompt::text);
 constexpr LongText kDashes(texts::kDashLine);
 // All five prompts and the dashes, as a cycle whose values were all in
 // the input already writes them, in a slot of their length rounded up to
@@ -100,21 +102,12 @@ constexpr std::array<std::string_view, std::size(texts::kPrompts) + 1> kPromptAn
     return parts;
 }();
 constexpr SlotText<(total_length(kPromptAndDashParts) + 15) / 16 * 16> kPromptsAndDashes(kPromptAndDashParts);
-struct ReportValue {
-    ShortText before;
-    Field field;
-};
-constexpr auto kReport = [] {
-    std::array<ReportValue, std::size(texts::kReport)> slotted{};
-    for (size_t i = 0; i < slotted.size(); ++i)
-        slotted[i] = {ShortText(texts::kReport[i].before), texts::kReport[i].field};
-    return slotted;
-}();
+constexpr auto kReport = in_short_slots(texts::kReport, &texts::ReportValue::before);
 constexpr LongText kReportEnd(texts::kReportEnd);
 
 constexpr size_t report_bound() {
     size_t bound = kReportEnd.size + kLongestSlot;
-    for (const ReportValue& line : kReport) bound += line.before.size + kMaxFixed6Length;
+    for (const FieldText& line : kReport) bound += line.text.size + kMaxFixed6Length;
     return bound;
 }
 constexpr size_t kReportBound = report_bound();
@@ -153,7 +146,7 @@ private:
 // of the text's slot, then the value, over the slot's padding.
 void write_report(OutputBuffer& output, const StarPairValues& values) {
     char* out = output.reserve(kReportBound);
-    for (const ReportValue& line : kReport) out = format_fixed6(values.*line.field, put(out, line.before));
+    for (const FieldText& line : kReport) out = format_fixed6(values.*line.field, put(out, line.text));
     output.commit(put(out, kReportEnd));
 }
 
@@ -248,9 +241,14 @@ bool run_cycles(InputBuffer& input, OutputBuffer& output, StarPairValues& values
     double read[kValues];
     ReadStatus status = ReadStatus::number;
     const size_t ready = read_buffered_values(input, read, kValues, status);
-    if (kCyclesTogether > 1 && ready == kValues) [[likely]] {
-        run_cycles_together(output, values, errors, read);
-        return true;
+    // Not for one record: compute_shares_together would then write a
+    // star's overflow line itself, before run_cycles_together writes the
+    // cycle's dashes; run_cycle writes the dashes first.
+    if constexpr (kCyclesTogether > 1) {
+        if (ready == kValues) [[likely]] {
+            run_cycles_together(output, values, errors, read);
+            return true;
+        }
     }
     const size_t whole = ready / kFields;
     for (size_t c = 0; c < whole; ++c) {

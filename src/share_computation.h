@@ -156,27 +156,23 @@ KESTRION_INLINE auto for_each_record(const Step& step) {
     (std::make_index_sequence<N>{});
 }
 
-// The share computation of N cycles' records side by side. Each value is
-// computed by the record's steps in their order for its own star, and the
-// overflow lines come star 1's first; nothing one star or one record
-// computes reads another's values, so each value is the same as in each
-// record computed alone, star 1 in full, then star 2. The steps go a stage
-// at a time across the stars and records, grouped where that keeps
-// extended values from living across the calls to the exponential: every
-// exponent, then every factor, then the rest. So on a back end whose every
-// step waits on the one before it (the x87 unit), the records' chains of
-// steps overlap. A record's two stars share ((h·c)/λ)/k and the radiance
-// prefactor ((2h·c)·c)/λ⁵, computed once, in exactly the order each star's
-// steps would compute them.
+// Computes N cycles' records side by side, each value as the record's own
+// computation alone gives it. With N = 1, an overflowing star writes the
+// overflow line to `errors` before any factor is computed. With N > 1, it
+// stops the group instead: false, no line written, the records part-way,
+// for the caller to compute each alone so that each line falls in its own
+// cycle. Otherwise true.
 //
-// With one record, a star whose exponent reaches the overflow limit writes
-// the overflow line to `errors` before any factor is computed. With more,
-// such a star stops the computation instead: it returns false having
-// written no line and left the records' working values part-way, and the
-// caller computes each record alone, so that each line falls in its own
-// cycle. Otherwise it returns true.
+// Why the records are independent: nothing one star or record computes
+// reads another's values, and each value is computed by its own steps in
+// their order; a record's two stars share ((h·c)/λ)/k and the prefactor
+// ((2h·c)·c)/λ⁵, computed once, as each star's steps would. The steps go
+// a stage at a time across the records (every exponent, then every
+// factor, then the rest), so no extended value lives across the calls to
+// the exponential, and on the x87 unit, where each step waits on the one
+// before, the records' chains overlap.
 template <ExtendedBackend Ext, size_t N>
-bool compute_shares_of(std::span<StarPairValues, N> v, ErrorLineSink& errors) {
+bool compute_shares_together(std::span<StarPairValues, N> v, ErrorLineSink& errors) {
     const ShareConstants<Ext>& constants = ShareConstants<Ext>::get();
     const auto lambda = for_each_record<N>([&](size_t k) KESTRION_INLINE_LAMBDA {
         const Ext l = store(v[k].wavelength_m, Ext(v[k].wavelength_angstrom) * Ext(constants.angstrom));
@@ -224,12 +220,6 @@ bool compute_shares_of(std::span<StarPairValues, N> v, ErrorLineSink& errors) {
         return v[k].star2_share = (Ext(constants.one) - share).to_float();
     });
     return true;
-}
-
-// One record's computation.
-template <ExtendedBackend Ext>
-void compute_shares_with(StarPairValues& v, ErrorLineSink& errors) {
-    compute_shares_of<Ext, 1>(std::span<StarPairValues, 1>(&v, 1), errors);
 }
 
 }  // namespace kestrion

@@ -5,10 +5,12 @@
 
 namespace kestrion {
 
-void compute_shares(StarPairValues& values, ErrorLineSink& errors) { compute_shares_with<Extended>(values, errors); }
+void compute_shares(StarPairValues& values, ErrorLineSink& errors) {
+    compute_shares_together<Extended, 1>(std::span<StarPairValues, 1>(&values, 1), errors);
+}
 
 bool compute_shares_together(std::span<StarPairValues, kCyclesTogether> records, ErrorLineSink& errors) {
-    return compute_shares_of<Extended, kCyclesTogether>(records, errors);
+    return compute_shares_together<Extended, kCyclesTogether>(records, errors);
 }
 
 }  // namespace kestrion

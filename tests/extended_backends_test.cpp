@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -412,8 +413,8 @@ void expect_generated_cycles_store_identical_fields(int scale) {
         StarPairValues reference = generate(random, i % 5);
         StarPairValues candidate = reference;
         CountingSink reference_errors, candidate_errors;
-        compute_shares_with<Reference>(reference, reference_errors);
-        compute_shares_with<Candidate>(candidate, candidate_errors);
+        compute_shares_together<Reference, 1>(std::span<StarPairValues, 1>(&reference, 1), reference_errors);
+        compute_shares_together<Candidate, 1>(std::span<StarPairValues, 1>(&candidate, 1), candidate_errors);
         ASSERT_EQ(reference_errors.lines, candidate_errors.lines) << "cycle " << i;
         overflow_lines += reference_errors.lines;
         const auto* a = reinterpret_cast<const float*>(&reference);
