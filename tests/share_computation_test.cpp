@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "expected_text.h"
 #include "extended.h"
 #include "recording_sink.h"
+#include "reference_rows.h"
 #include "x87_encoding.h"
 
 namespace kestrion {
@@ -97,6 +101,54 @@ TEST(ShareConstants, PinnedValuesAreCorrectlyRounded) {
     EXPECT_EQ(encoding(Extended(constants.planck_light_speed)), encoding(planck * light_speed));
     EXPECT_EQ(encoding(Extended(constants.radiance_numerator)),
               encoding(((Extended(2.0f) * planck) * light_speed) * light_speed));
+}
+
+// The reference cycles computed four side by side, as the dialogue runs
+// them, in groups at every offset into the rows, on every back end: a
+// group with an overflowing star writes no line and returns false, and is
+// then computed a record at a time, each writing its own lines; every
+// record ends with the reference's bits and every cycle with its lines.
+template <class Ext>
+class FourCyclesTogether : public ::testing::Test {};
+#if KESTRION_LONG_DOUBLE_IS_X87
+using Backends = ::testing::Types<NativeExtended, SoftExtended>;
+#else
+using Backends = ::testing::Types<SoftExtended>;
+#endif
+TYPED_TEST_SUITE(FourCyclesTogether, Backends);
+
+TYPED_TEST(FourCyclesTogether, MatchTheReferenceCyclesAtEveryOffset) {
+    constexpr size_t kGroup = 4;
+    const std::vector<testing::ReferenceRow> rows = testing::reference_rows();
+    for (size_t offset = 0; offset < kGroup; ++offset) {
+        size_t groups = 0, stopped = 0;
+        for (size_t first = offset; first + kGroup <= rows.size(); first += kGroup) {
+            std::array<StarPairValues, kGroup> records;
+            int lines_due = 0;
+            for (size_t k = 0; k < kGroup; ++k) {
+                records[k] = rows[first + k].typed();
+                lines_due += rows[first + k].overflow_lines();
+            }
+            RecordingSink errors;
+            const bool together = compute_shares_together<TypeParam, kGroup>(std::span(records), errors);
+            ++groups;
+            ASSERT_TRUE(errors.lines.empty()) << "row " << first;
+            ASSERT_EQ(together, lines_due == 0) << "row " << first;
+            for (size_t k = 0; k < kGroup; ++k) {
+                if (!together) {  // from the record the group left part-way, as the dialogue does
+                    RecordingSink own;
+                    compute_shares_together<TypeParam, 1>(std::span<StarPairValues, 1>(&records[k], 1), own);
+                    ASSERT_EQ(static_cast<int>(own.lines.size()), rows[first + k].overflow_lines())
+                        << "row " << first + k;
+                }
+                ASSERT_TRUE(testing::same_fields(records[k], rows[first + k].after)) << "row " << first + k;
+            }
+            stopped += together ? 0 : 1;
+        }
+        // Both kinds of group were reached at this offset.
+        EXPECT_GT(stopped, 0u);
+        EXPECT_LT(stopped, groups);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "number_format.h"
 #include "read_single.h"
 #include "recording_sink.h"
+#include "reference_rows.h"
 
 namespace kestrion {
 namespace {
@@ -33,13 +34,6 @@ float read(const std::string& text) {
     return value;
 }
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, '\t');) fields.push_back(field);
-    return fields;
-}
-
 // Whether a star of this temperature overflows at this wavelength: with both
 // stars alike, the pair writes two lines or none.
 bool overflows(float temperature, float wavelength) {
@@ -52,27 +46,13 @@ bool overflows(float temperature, float wavelength) {
     return !errors.lines.empty();
 }
 
-float StarPairValues::*const kFields[] = {
-    &StarPairValues::star1_radius,      &StarPairValues::star2_radius,        &StarPairValues::star1_temperature,
-    &StarPairValues::star2_temperature, &StarPairValues::wavelength_angstrom, &StarPairValues::wavelength_m,
-    &StarPairValues::wavelength_m5,     &StarPairValues::star1_radiance,      &StarPairValues::star2_radiance,
-    &StarPairValues::star1_luminosity,  &StarPairValues::star2_luminosity,    &StarPairValues::star1_share,
-    &StarPairValues::star2_share,
-};
-
-// Rows computed by an independent exact-rational model of the same arithmetic:
-// five inputs as typed, seven printed values, the overflowing stars, and the
-// bits of all thirteen fields.
+// Each reference row, its typed values read from their text, computed one
+// cycle alone: the printed values, the overflow lines and every field's bits.
 void expect_every_reference_row_matches() {
-    std::ifstream file(KESTRION_TEST_DATA "/reference_vectors.tsv");
-    ASSERT_TRUE(file) << "missing reference vectors";
-    std::string line;
-    std::getline(file, line);  // header
-    int rows = 0;
-    while (std::getline(file, line)) {
-        ++rows;
-        const auto f = split(line);
-        ASSERT_EQ(f.size(), 26u) << "row " << rows;
+    int row_number = 0;
+    for (const testing::ReferenceRow& row : testing::reference_rows()) {
+        ++row_number;
+        const auto& f = row.columns;
         StarPairValues v;
         v.star1_radius = read(f[0]);
         v.star2_radius = read(f[1]);
@@ -84,26 +64,17 @@ void expect_every_reference_row_matches() {
 
         const float printed[] = {v.star1_radius, v.star2_radius, v.star1_temperature,  v.star2_temperature,
                                  v.star1_share,  v.star2_share,  v.wavelength_angstrom};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(fixed6(printed[i]), f[5 + i]) << "row " << rows << " column " << 5 + i;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(fixed6(printed[i]), f[5 + i]) << "row " << row_number << " column " << 5 + i;
 
         for (const auto& l : errors.lines) EXPECT_EQ(l, testing::kOverflowText);
         std::string overflow;
         if (overflows(v.star1_temperature, v.wavelength_angstrom)) overflow += '1';
         if (overflows(v.star2_temperature, v.wavelength_angstrom)) overflow += '2';
-        EXPECT_EQ(errors.lines.size(), overflow.size()) << "row " << rows;
-        EXPECT_EQ(overflow.empty() ? "-" : overflow, f[12]) << "row " << rows;
-
-        for (int i = 0; i < 13; ++i) {
-            const float got = v.*kFields[i];
-            const auto want = static_cast<uint32_t>(std::stoul(f[13 + i], nullptr, 16));
-            if (std::isnan(kestrion::bit_cast<float>(want))) {
-                EXPECT_TRUE(std::isnan(got)) << "row " << rows << " field " << i;
-            } else {
-                EXPECT_EQ(kestrion::bit_cast<uint32_t>(got), want) << "row " << rows << " field " << i;
-            }
-        }
+        EXPECT_EQ(errors.lines.size(), overflow.size()) << "row " << row_number;
+        EXPECT_EQ(overflow.empty() ? "-" : overflow, row.overflow()) << "row " << row_number;
+        EXPECT_TRUE(testing::same_fields(v, row.after)) << "row " << row_number;
     }
-    EXPECT_EQ(rows, 2140);
 }
 
 TEST(ReferenceVectors, EveryRowMatchesBitForBit) { expect_every_reference_row_matches(); }
@@ -172,7 +143,7 @@ TEST(Shares, ResultsDependOnlyOnTheTypedFields) {
     reused.wavelength_angstrom = 4861;
     compute_shares(fresh, errors);
     compute_shares(reused, errors);
-    for (auto field : kFields)
+    for (auto field : testing::kRecordFields)
         EXPECT_EQ(kestrion::bit_cast<uint32_t>(fresh.*field), kestrion::bit_cast<uint32_t>(reused.*field));
 }
 
