@@ -3,7 +3,7 @@
 # tracked C++ file formatted, and clang-tidy (.clang-tidy) finds nothing in
 # src/, as this machine's build compiles it (the Windows-only sources are
 # left out). Installs the two tools with apt-get where they are missing.
-# Exits 1 on any finding. To format the files in place instead:
+# Exits non-zero on any finding. To format the files in place instead:
 #   git ls-files '*.cpp' '*.h' | xargs clang-format -i
 # usage: scripts/lint.sh [BUILD_DIR]   (a configured build folder; default build-lint)
 set -euo pipefail

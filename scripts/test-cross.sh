@@ -8,7 +8,8 @@
 # into build-cross-DEBIAN_ARCH by scripts/fetch-cross-libraries.sh, never
 # installed.
 # usage: scripts/test-cross.sh ARCH [BUILD_DIR]
-#   ARCH: aarch64, armhf, i386, s390x (big-endian) or ppc64el; BUILD_DIR: build-ARCH
+#   ARCH: aarch64, armhf, i386, s390x (big-endian), ppc64el, or win64
+#   (scripts/test-windows.sh); BUILD_DIR: build-ARCH
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:?usage: scripts/test-cross.sh aarch64|armhf|i386|s390x|ppc64el|win64 [BUILD_DIR]}

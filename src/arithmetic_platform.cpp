@@ -43,8 +43,10 @@ void keep_subnormals() {
 //   with -ffast-math starts with them flushed to zero (see
 //   arithmetic_platform.h): a radius of 1e-40 would read as 0, and the
 //   shares come out as nan.
-// - Nothing for the soft back end, nor for the exponential factor's exact
-//   path: its e^t, for |t| < 709.78125, fits MPFR's default exponent range.
+// - Nothing more for the soft back end, whose integer code has no modes
+//   (its builds still set the x87 unit where there is one), nor for the
+//   exponential factor's exact path: its e^t, for |t| < 709.78125, fits
+//   MPFR's default exponent range.
 void set_up_arithmetic() {
     std::fesetround(FE_TONEAREST);
     keep_subnormals();

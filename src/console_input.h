@@ -1,10 +1,11 @@
 // Standard input typed at a Windows console. There the keys that end input
-// are Ctrl+Z then Enter: a line that begins with the byte 0x1A ends it, as
-// it does for the C runtime's text mode and every console program.
+// are Ctrl+Z then Enter: a line that begins with the byte 0x1A ends it.
 // Microsoft's console host answers such a line with 0 bytes itself; other
 // hosts (Wine's) pass it on as text, so the rule is kept here whatever the
-// host does. The program reads in binary mode, so from a file or a pipe
-// 0x1A stays an ordinary byte; only a console source is wrapped in this.
+// host does. (The C runtime's text mode ends input at a 0x1A anywhere;
+// here only one at a line's start does.) The program reads in binary mode,
+// so from a file or a pipe 0x1A stays an ordinary byte; only a console
+// source is wrapped in this.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 // its exponent range, gradual underflow, infinities and NaN), each
 // operation computed exactly on integers and rounded once to nearest even.
 // Values stay unpacked between operations (extended_soft_format.h); each
-// operation on finite nonzero operands is straight-line integer code, and
-// zeros, infinities, NaN and far-apart addends take one rare path. Wider
+// operation on finite nonzero operands takes one common path of integer
+// code, and zeros, infinities, NaN and far-apart addends one rare path. Wider
 // than 64 bits it only uses the 128-bit steps of wide_integer.h and the
 // division of wide_division.h.
 #pragma once
@@ -25,9 +25,7 @@ public:
         : v_(soft::from_ieee<kSingle>(kestrion::bit_cast<uint32_t>(f))) {}
     KESTRION_INLINE constexpr explicit SoftExtended(double d)
         : v_(soft::from_ieee<kDouble>(kestrion::bit_cast<uint64_t>(d))) {}
-    // The value unpacked, as the format holds it (extended_soft_format.h),
-    // and a value made from it.
-    constexpr const soft::Value& value() const { return v_; }
+    // A value made from its unpacked form (extended_soft_format.h).
     constexpr SoftExtended(soft::Value v) : v_(v) {}
 
     KESTRION_INLINE constexpr float to_float() const {

@@ -2,8 +2,8 @@
 // between operations: unpacked, with a normalised significand, so that an
 // operation on finite values does no unpacking or packing. Here too is the
 // rounding to the format, and the conversions to and from IEEE single and
-// double precision and the x87 encoding. Each has a straight path for the
-// common case and one rare path for everything else.
+// double precision. Each has a straight path for the common case and one
+// rare path for everything else.
 #pragma once
 
 #include <bit>
@@ -84,11 +84,12 @@ constexpr Value normalised(bool negative, uint64_t m, int32_t exponent) {
     return {m << shift, exponent - shift, negative};
 }
 
-// (significand + rest / 2^64) · 2^(exponent - kX87LowBitOffset), for a
-// result beyond the normal range [1, kX87MaxExponent - 2] (significand's
-// top bit set, rest's lowest bit set if anything further down was lost),
-// rounded once to nearest even: infinity past the largest number, and
-// below it to the subnormals' fixed last place, 2^(1 - kX87LowBitOffset).
+// (significand + rest / 2^64) · 2^(exponent - kX87LowBitOffset) rounded
+// once to nearest even, for an exponent outside [1, kX87MaxExponent - 2]:
+// the top binade (infinity where rounding carries out of it), past it
+// (infinity), or below 1 (to the subnormals' last place, 2^(1 -
+// kX87LowBitOffset)). The significand's top bit is set; rest's lowest bit
+// is set if anything further down was lost.
 KESTRION_RARE constexpr Value round_beyond_normal(bool negative, uint64_t significand, uint64_t rest,
                                                   int32_t exponent) {
     if (exponent >= kX87MaxExponent) return infinity(negative);

@@ -18,6 +18,9 @@
 
 namespace kestrion {
 
+// The significand's explicit integer bit.
+inline constexpr uint64_t kX87IntegerBit = uint64_t{1} << 63;
+
 struct X87Encoding {
     uint16_t sign_exponent;
     uint64_t significand;
@@ -59,9 +62,11 @@ constexpr SoftExtended from_encoding<SoftExtended>(X87Encoding e) {
     return SoftExtended(normalised(negative, e.significand, e.low_bit_exponent() + kX87LowBitOffset));
 }
 
-constexpr X87Encoding encoding(const SoftExtended& x) {
+inline X87Encoding encoding(const SoftExtended& x) {
     using namespace soft;
-    const Value v = x.value();
+    static_assert(sizeof(SoftExtended) == sizeof(Value) && std::is_trivially_copyable_v<SoftExtended>);
+    Value v;
+    std::memcpy(&v, &x, sizeof v);  // a SoftExtended is its unpacked value and nothing else
     const uint16_t sign = X87Encoding::sign_bit(v.negative);
     if (is_nan(v)) return {static_cast<uint16_t>(sign | kX87MaxExponent), kX87IntegerBit | v.significand};
     if (is_infinite(v)) return X87Encoding::infinity(v.negative);
