@@ -10,6 +10,7 @@
 # usage: scripts/check-package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/smoke.sh
 build=${1:-build}
 
 fail() { echo "package check: $*" >&2; exit 1; }
@@ -35,9 +36,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch"
 emulator=$(sed -n 's/^KESTRION_CROSS_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt")  # empty for a native build
-got=$(echo "1 1 5800 4000 5500" | $emulator "$scratch/usr/bin/kestrion" | sed -n 13,15p)
-want=$'Luminosity\n    star1=0.884857\n    star2=0.115143'
-[ "$got" = "$want" ] || fail "unexpected session output: $got"
+# shellcheck disable=SC2086 # the emulator's command, or nothing
+smoke_session $emulator "$scratch/usr/bin/kestrion" || fail "the packaged program's session"
 
 page="$scratch/usr/share/man/man1/kestrion.1.gz"
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)

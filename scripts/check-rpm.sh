@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the RPM package from the release tarball with rpmbuild, as an RPM
-# distribution's packager would from packaging/kestrion.rpmbuild, and checks
+# distribution's packager would from the spec scripts/release.sh writes
+# beside it (from packaging/kestrion.rpmbuild.in), and checks
 # it: rpmbuild runs the quick tests in %check and refuses any file that is
 # installed but not packaged; the package holds the program, its manual
 # page and the licence, marked as one; the packaged program runs a session.
@@ -11,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/apt.sh
+source scripts/lib/smoke.sh
 apt_install_missing rpm cpio cmake g++ libmpfr-dev libgtest-dev git
 
 fail() { echo "rpm check: $*" >&2; exit 1; }
@@ -19,12 +21,13 @@ rm -rf "${1:-build-rpm}"
 mkdir -p "${1:-build-rpm}"
 build=$(cd "${1:-build-rpm}" && pwd)
 tarball=$(scripts/release.sh "$build/sources")
-version=$(sed -n 's/^Version: *//p' packaging/kestrion.rpmbuild)
+spec=$build/sources/kestrion.rpmbuild
+version=$(sed -n 's/^Version: *//p' "$spec")
 [ "$(basename "$tarball")" = "kestrion-$version.tar.gz" ] ||
-    fail "packaging/kestrion.rpmbuild's Version $version is not the release's ($(basename "$tarball"))"
+    fail "the spec's Version $version is not the release's ($(basename "$tarball"))"
 
 rpmbuild -bb --nodeps --define "_topdir $build/rpmbuild" --define "_sourcedir $build/sources" \
-    packaging/kestrion.rpmbuild > "$build/rpmbuild.log" 2>&1 ||
+    "$spec" > "$build/rpmbuild.log" 2>&1 ||
     { tail -40 "$build/rpmbuild.log"; fail "rpmbuild failed (log: $build/rpmbuild.log)"; }
 rpm=$(ls "$build"/rpmbuild/RPMS/*/kestrion-"$version"-*.rpm)
 
@@ -37,6 +40,5 @@ grep -q ' /usr/share/man/man1/kestrion\.1' <<< "$files" || fail "$(basename "$rp
 
 mkdir "$build/unpacked"
 (cd "$build/unpacked" && rpm2cpio "$rpm" | cpio -idm --quiet)
-got=$(echo "1 1 5800 4000 5500" | "$build/unpacked/usr/bin/kestrion" | sed -n 13,15p)
-[ "$got" = $'Luminosity\n    star1=0.884857\n    star2=0.115143' ] || fail "unexpected session output: $got"
+smoke_session "$build/unpacked/usr/bin/kestrion" || fail "the packaged program's session"
 echo "rpm check passed: $(basename "$rpm"), built and tested from $(basename "$tarball")"
