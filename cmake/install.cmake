@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 
 install(TARGETS kestrion RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+# The manual page names the version of CMakeLists.txt's project().
+configure_file(man/kestrion.1.in ${PROJECT_BINARY_DIR}/kestrion.1 @ONLY)
 if(NOT WIN32)
-  install(FILES man/kestrion.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
+  install(FILES ${PROJECT_BINARY_DIR}/kestrion.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
 endif()

@@ -6,11 +6,10 @@
 find_program(KESTRION_GZIP gzip REQUIRED)
 set(gzipped ${CMAKE_CURRENT_BINARY_DIR}/gzipped)
 file(MAKE_DIRECTORY ${gzipped})
-foreach(text man/kestrion.1 packaging/changelog)
+foreach(text ${PROJECT_BINARY_DIR}/kestrion.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
   get_filename_component(name ${text} NAME)
-  execute_process(COMMAND ${KESTRION_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/${text}
-                  OUTPUT_FILE ${gzipped}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+  execute_process(COMMAND ${KESTRION_GZIP} -9 -n -c ${text} OUTPUT_FILE ${gzipped}/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
 endforeach()
 install(FILES ${gzipped}/kestrion.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT debian EXCLUDE_FROM_ALL)
@@ -23,12 +22,12 @@ set(CPACK_PACKAGE_NAME kestrion)
 set(CPACK_PACKAGE_VENDOR "Kestrion")
 set(CPACK_PACKAGE_CONTACT "Kestrion maintainers <maintainers@kestrion.invalid>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "each star's share of a star pair's light at one wavelength")
-set(CPACK_PACKAGE_DESCRIPTION "Kestrion asks for the radii and temperatures of two stars and one
-wavelength, treats each star as a black body (Planck's law), and prints what
-share of the pair's light at that wavelength each star gives, cycle after
-cycle. Its digits are exact: single-precision stored values and 64-bit
-significand intermediates, the same bytes on every platform.")
+# The summary and the description, packaging/description's first line and
+# the rest, which the RPM package's spec takes too (scripts/release.sh).
+file(STRINGS packaging/description description_lines)
+list(POP_FRONT description_lines CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+list(JOIN description_lines "\n" CPACK_PACKAGE_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/description)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
