@@ -28,25 +28,20 @@ void keep_subnormals() {
 
 }  // namespace
 
-// What the arithmetic needs, and why:
-// - Every platform: rounding to nearest for float and double, which the
-//   reader's and the exponential factor's fast paths assume. It is the
-//   default, but a process may inherit another mode.
-// - Wherever long double is the x87 format: the x87 unit's own precision
-//   control at 64 bits and rounding to nearest. Some systems (Windows,
-//   FreeBSD) start processes at 53 bits, which silently rounds every
-//   extended operation to double. Set in soft builds too, since the tests
-//   hold the software format against the unit.
-// - Every platform: subnormal float and double operands and results kept
-//   as IEEE 754 has them, which every float and double step assumes, the
-//   reader's among them. That is the default too, but a program linked
-//   with -ffast-math starts with them flushed to zero (see
-//   arithmetic_platform.h): a radius of 1e-40 would read as 0, and the
-//   shares come out as nan.
-// - Nothing more for the soft back end, whose integer code has no modes
-//   (its builds still set the x87 unit where there is one), nor for the
-//   exponential factor's exact path: its e^t, for |t| < 709.78125, fits
-//   MPFR's default exponent range.
+// Sets the modes the arithmetic assumes, whatever the process inherited:
+// float and double rounding to nearest with subnormals kept, and the x87
+// unit, where long double is its format, at 64 bits rounding to nearest.
+//
+// Why. The reader's and the exponential factor's fast paths assume
+// rounding to nearest, the default, which a process may inherit changed.
+// Every float and double step assumes subnormals kept, also the default,
+// but a program linked with -ffast-math starts with them flushed
+// (float_control.h): a radius of 1e-40 would read as 0 and the shares
+// print nan. Windows and FreeBSD start the x87 unit at 53 bits, which
+// rounds every extended operation to double; soft builds set it too, as
+// their tests hold the software format against the unit. The soft back
+// end's integer code has no modes, and the exact exponential's e^t, for
+// |t| < 709.78125, fits MPFR's default exponent range.
 void set_up_arithmetic() {
     std::fesetround(FE_TONEAREST);
     keep_subnormals();

@@ -54,6 +54,8 @@ double round_to_double(uint64_t q, bool inexact, int64_t scale) {
 
 }  // namespace
 
+// The literal's digits correctly rounded to double (decimal_to_double.h).
+//
 // Why this is exact. Let T = D · 10^e be the literal cut to its first
 // kMaxSignificantDigits significant digits, and V the literal itself: V = T
 // or, when a dropped digit is nonzero, T < V < T + 10^e. Only the midpoints

@@ -108,8 +108,11 @@ static_assert(kTruncatedPowersOfTen.power[kTableScale + 19].significand == 10'00
 static_assert(kTruncatedPowersOfTen.power[kTableScale - 1].significand == 0xcccccccccccccccc &&
               kTruncatedPowersOfTen.power[kTableScale - 1].exponent == -67);
 
-// The usual path: w · 10^scale for any significand w (nonzero) and a scale
-// within the table, in integers. With m = w · 2^z normalised to
+// w · 10^scale correctly rounded to double, for a nonzero w and a scale
+// within the table, into `result`; false where the product cannot decide
+// it (about once in 1,000 literals) or the scale lies outside.
+//
+// Why it is exact. With m = w · 2^z normalised to
 // [2^63, 2^64) and 10^scale = (t + δ) · 2^e from the table, the exact value
 // is (m·t + m·δ) · 2^(e - z), where P = m·t is the exact 128-bit product and
 // 0 <= m·δ < 2^64: the value lies in [P, P + 2^64) units. P has its top bit
@@ -118,9 +121,8 @@ static_assert(kTruncatedPowersOfTen.power[kTableScale - 1].significand == 0xcccc
 // and drops 75, whose half is H. If the dropped bits D lie outside
 // (H - 2^65, H], the whole interval lies on one side of H, and the
 // rounding of P is the correct rounding of the value (a carry out of the
-// kept bits, only when D is near its top, rounds up either way). Otherwise, about once in 1,000
-// literals, it declines. The result, between 10^-80 and 2^64 · 10^80, is
-// always a normal double.
+// kept bits, only when D is near its top, rounds up either way). The
+// result, between 10^-80 and 2^64 · 10^80, is always a normal double.
 KESTRION_INLINE bool product_to_double(uint64_t w, int64_t scale, double& result) {
     if (scale < -kTableScale || scale > kTableScale) return false;
     const PowerOfTen& p = kTruncatedPowersOfTen.power[scale + kTableScale];

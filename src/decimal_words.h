@@ -37,23 +37,26 @@ inline constexpr uint64_t kPowersOfTen[] = {
     10'000'000'000'000'000'000u,
 };
 
-// The number of decimal digits of n (0 for 0): its bit length b times
-// 1233 / 2^12 (0.3010254, a little under log10 2 = 0.3010300), rounded
-// down, is the decimal length or one less for every b from 1 to 64 (the
-// tests check both ends of each width), and one comparison tells which.
+// The number of decimal digits of n (0 for 0).
+//
+// Why. Its bit length b times 1233 / 2^12 (0.3010254, a little under
+// log10 2 = 0.3010300), rounded down, is the decimal length or one less
+// for every b from 1 to 64 (the tests check both ends of each width), and
+// one comparison tells which.
 KESTRION_INLINE constexpr int decimal_length(uint64_t n) {
     const int guess = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
     return guess + (n >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// The value of the eight bytes of `word`, each an ASCII digit, and of its
-// first `count` bytes, count from 1 to 8. Moved up by the bytes after them,
-// the digits stand at the word's top behind zeros ('0's once the digits'
-// offset is put back), which do not change the value; then pairs,
-// quads and the eight are joined by three multiplications, each combining
-// neighbours at once: byte 2i becomes ten times itself plus byte 2i + 1,
-// and likewise for the 16-bit pairs and the 32-bit quads, with the lanes'
-// sums below their widths (99, 9,999 and 99,999,999).
+// The value of the eight ASCII digits of `word`, first digit in the lowest
+// byte, and of its first `count` of them (1 to 8).
+//
+// Why. Three multiplications join neighbours at once: byte 2i becomes ten
+// times itself plus byte 2i + 1, then likewise the 16-bit pairs and the
+// 32-bit quads, the lanes' sums staying below their widths (99, 9,999 and
+// 99,999,999). Moved up by the bytes after them, `count` digits stand at
+// the word's top behind zeros ('0's once the offset is put back), which do
+// not change the value.
 KESTRION_INLINE constexpr uint64_t eight_digits_value(uint64_t word) {
     uint64_t w = word - 0x3030303030303030;
     w = (w * 10) + (w >> 8);
@@ -66,7 +69,9 @@ KESTRION_INLINE constexpr uint64_t digits_value(uint64_t word, int count) {
 }
 
 // n, below 10^8, as eight ASCII digits with its leading zeros, the first
-// in the lowest byte. The two halves of four digits go in the word's two
+// in the lowest byte.
+//
+// Why. The two halves of four digits go in the word's two
 // 32-bit lanes, each lane is split into two 16-bit lanes of two digits,
 // and each of those into two bytes of one digit, by one multiplication a
 // split. A lane x split at 2^b by q = x / d becomes q + 2^b · (x - d · q)

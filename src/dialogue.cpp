@@ -166,13 +166,12 @@ void compute_and_report(OutputBuffer& output, StarPairValues& values, OrderedErr
     write_report(output, values);
 }
 
-// One cycle whose first `ready` values were read from the buffer already,
-// into `read`, the next one stopped by `status`; false when the input
-// ended before its fifth value.
+// One cycle, its first `ready` values already in `read` and the next
+// stopped by `status`; false when the input ended before its fifth value.
 //
-// The values the input holds already are read first, and their prompts
-// written after them: the output is the same, as nothing goes out before
-// the program waits. When all five were there, the prompts and the dashes
+// The values the input holds already were read first, and their prompts
+// are written after them: the output is the same, as nothing goes out
+// before the program waits. When all five were there, the prompts and the dashes
 // go out as one copy. Otherwise every prompt up to the first value not
 // read yet is written before that value is read, which may wait (and so
 // first flushes the output, that prompt with it), and the rest of the

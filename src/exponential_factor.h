@@ -68,8 +68,11 @@ inline bool decided_without_exp(double t_hi, float& factor) {
 
 }  // namespace exponential_detail
 
-// Why the fast path is exact.
+// e^(t_hi + t_lo) rounded to a 64-bit significand, then to single, into
+// `factor`, from the C library's exp; false, with `factor` untouched, when
+// that approximation lies too near a rounding boundary to decide.
 //
+// Why it is exact.
 // The approximation is a = fl(E + fl(E·t_lo)) with E = exp(t_hi) from the C
 // library, using e^t = e^t_hi · e^t_lo and e^t_lo = (1 + t_lo)(1 + d) with
 // |d| <= t_lo² <= 2^-88, since |t_lo| <= ulp(t_hi)/2 <= 2^-44 for |t| < 1024.
@@ -95,9 +98,6 @@ inline bool decided_without_exp(double t_hi, float& factor) {
 // x is a rounded to single, which the bits of a give directly. Only a's
 // stored bits are used, so how the compiler evaluated it does not matter.
 static_assert(KESTRION_DOUBLE_MATH_IS_DOUBLE, "the error budget counts one rounding per double operation");
-
-// Returns false, leaving `factor` alone, when the approximation lies too
-// near a rounding boundary to decide.
 KESTRION_INLINE bool fast_exponential_factor(double t_hi, double t_lo, float& factor) {
     using namespace exponential_detail;
     assert(in_range(t_hi, t_lo));

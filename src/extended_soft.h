@@ -89,7 +89,9 @@ private:
         return soft::round(negative, wide::high(m), wide::low(m), exponent - 1 + static_cast<int32_t>(top));
     }
 
-    // Sums of finite nonzero operands whose exponents lie less than 64
+    // a + b (a - b where `subtract`), rounded once.
+    //
+    // Why. Sums of finite nonzero operands whose exponents lie less than 64
     // apart are exact in 128 bits before rounding: the larger magnitude x
     // at the top word, the smaller y shifted down by the difference into
     // the two words, losing nothing. A sum carries at most one bit out,

@@ -10,12 +10,12 @@ namespace kestrion {
 using PollFunction = int (*)(pollfd* fds, nfds_t count, int timeout);
 
 // After a read or write on `fd` failed with `error`: true to try again
-// (interrupted, or a non-blocking descriptor that is ready now), false if
-// it truly failed, with `error` then the cause. The wait blocks in poll();
-// where poll() answers POLLNVAL for a descriptor that is open, as macOS's
-// does for a terminal, it blocks in select() instead, which can wait on
-// one. Either way the wait sleeps in the system until the descriptor is
-// ready, so no loop of reads and waits spins.
+// (interrupted, or a non-blocking descriptor now ready), false if it truly
+// failed, with `error` then the cause.
+//
+// How. It sleeps in poll(), or in select() where poll() answers POLLNVAL
+// for an open descriptor (macOS's, for a terminal), until the descriptor
+// is ready, so no loop of reads and waits spins.
 bool wait_until_ready(int fd, bool for_writing, int& error, PollFunction poll_function = ::poll);
 
 }  // namespace kestrion

@@ -64,25 +64,26 @@ constexpr IeeePlace place_in(int64_t top) {
     return {static_cast<int32_t>(top + F.bias), 0};
 }
 
-// 1 where a significand whose kept bits end in `kept` and whose dropped
-// bits are `rest`, against `half` (half of the kept bits' last place),
-// rounds up to nearest, ties to even: rest above half, or at it with the
-// kept bits odd. Needs half a power of two and rest below 2 · half; half
-// at least 2, so that the odd bit or'd into rest lifts exactly half above
-// it and nothing below half up to it, unless rest is 0. A caller that
-// knows only whether anything below rest's bits is nonzero (a sticky bit)
-// passes rest and half doubled, with that bit in rest's lowest.
+// 1 where kept bits ending in `kept`, with dropped bits `rest` against
+// `half` (half the kept bits' last place), round up to nearest, ties to
+// even; else 0. Needs half a power of two, at least 2 unless rest is 0,
+// and rest below 2 · half.
+//
+// Why. The odd bit or'd into rest lifts exactly half above it, and nothing
+// below half up to it. A caller with only a sticky bit for what lies below
+// rest passes rest and half doubled, with that bit in rest's lowest.
 constexpr uint64_t rounds_up(uint64_t kept, uint64_t rest, uint64_t half) {
     assert(std::has_single_bit(half) && rest / 2 < half && (half >= 2 || rest == 0));
     return (rest | (kept & 1)) > half ? 1 : 0;
 }
 
-// The bits of ±significand · 2^(field - bias - kFractionBits), for
-// `significand` the rounded kept bits: for a normal value the hidden bit
-// with the fraction (field its exponent field), for a subnormal the
-// fraction alone with field 1. The hidden bit lands in the field's lowest
+// The bits of ±significand · 2^(field - bias - kFractionBits), for the
+// rounded kept bits: a normal value's hidden bit and fraction with its
+// exponent field, or a subnormal's fraction alone with field 1.
+//
+// Why a carry needs no case: the hidden bit lands in the field's lowest
 // bit, so a rounding that carries out of the kept bits runs on into the
-// exponent: from the subnormals to the least normal number, and from the
+// exponent, from the subnormals to the least normal number, and from the
 // largest finite one to infinity.
 template <IeeeFormat F>
 constexpr uint64_t ieee_bits(bool negative, int32_t field, uint64_t significand) {

@@ -89,14 +89,16 @@ KESTRION_RARE char* format_beyond_usual(uint32_t bits, char* out) {
 
 static_assert(KESTRION_DOUBLE_MATH_IS_DOUBLE, "the printer's scaling is one exact double product and one rounding");
 
-// The usual path, magnitudes below 2^23, subnormals and zeros included:
-// what "%f" prints, the whole part and six decimals, is the one integer
-// N = |value| · 10^6 rounded to nearest, ties to even. The product is
-// exact in double precision (a single's 24 significant bits times the 14
-// of 10^6 / 2^6), and adding 2^52 rounds it to a whole number, by the
-// rounding to nearest that set_up_arithmetic keeps, since below 2^52 the
-// sum's last place is one; the sum's bits less those of 2^52 are N, below
-// 2^23 · 10^6 < 10^13.
+// `value` as "%f" prints it, at `out`; returns the end of what it wrote.
+//
+// Why the usual path is exact. For magnitudes below 2^23, subnormals and
+// zeros included, what "%f" prints, the whole part and six decimals, is
+// the one integer N = |value| · 10^6 rounded to nearest, ties to even. The
+// product is exact in double precision (a single's 24 significant bits
+// times the 14 of 10^6 / 2^6), and adding 2^52 rounds it to a whole
+// number, by the rounding to nearest that set_up_arithmetic keeps, since
+// below 2^52 the sum's last place is one; the sum's bits less those of
+// 2^52 are N, below 2^23 · 10^6 < 10^13.
 //
 // N's digits are written eight at a time, the first ones moved down past
 // their leading zeros, found from the digits themselves, and the point

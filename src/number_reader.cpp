@@ -83,13 +83,14 @@ KESTRION_INLINE void add_digits(Cursor& in, Decimal& d, bool fraction) {
     for (int c = in.peek(); is_digit(c); in.advance(), c = in.peek()) add_digit(in, d, c, fraction);
 }
 
-// The grammar, once, for every cursor: an optional sign, digits with an
-// optional point, an optional exponent. The cursor stands at a byte that is
-// not white space. A cursor offers peek() (a byte, kEndOfInput or kRanOff)
-// and advance(); keep(c), each significant digit in order; digit_run(), the
-// digits among the next eight bytes, consumed, or false where it has no such
-// shortcut; and mark_digits_begin() and mark_digits_end(), around the
-// literal's digits and point.
+// Scans one literal into `d` by the grammar, once for every cursor; the
+// cursor stands at a byte that is not white space.
+//
+// A cursor offers peek() (a byte, kEndOfInput or kRanOff) and advance();
+// keep(c), each significant digit in order; digit_run(), the digits among
+// the next eight bytes, consumed, or false where it has no such shortcut;
+// and mark_digits_begin() and mark_digits_end(), around the literal's
+// digits and point.
 template <class Cursor>
 KESTRION_INLINE Scan scan(Cursor& in, Decimal& d) {
     int c = in.peek();
@@ -223,12 +224,12 @@ KESTRION_INLINE uint64_t first_eight_around_point(const char* p, int whole) {
 }
 
 // The significand of the `whole` digits at p and the `fraction` digits
-// after the point that follows them (1 to kSignificandDigits in all),
-// eight digits at a time from their known bounds. Most typed literals have
-// their digits, and the point among them, within eight bytes: one word.
-// Longer ones with the point among their first eight digits take those
-// from one word and the rest as they lie after it; the others take each
-// run whole.
+// after the point that follows them (1 to kSignificandDigits in all).
+//
+// How. Eight digits at a time from their known bounds: most typed literals
+// have their digits, and the point among them, within one word. Longer
+// ones with the point among their first eight digits take those from one
+// word and the rest as they lie after it; the others take each run whole.
 KESTRION_INLINE uint64_t significand_of(const char* p, int whole, int fraction) {
     const int count = whole + fraction;
     if (count <= 8) return digits_value(first_eight_around_point(p, whole), count);
@@ -239,15 +240,14 @@ KESTRION_INLINE uint64_t significand_of(const char* p, int whole, int fraction) 
     return run_value(p, whole) * kPowersOfTen[fraction] + (fraction == 0 ? 0 : run_value(p + whole + 1, fraction));
 }
 
-// The usual literal, whole in the bytes read so far: [sign] digits
-// [. digits] [(e|E) [sign] digits], with 1 to kSignificandDigits digits
-// before the exponent, which then all fit the significand, and at most 18
-// in the exponent. Its shape is found first, from the runs of digits,
-// which whole words give, and the one byte at each run's end; only then
-// are the digits converted, each run from its known bounds, and the
-// decimal rounded as every literal is. False, with `at` unmoved, for
-// anything else, which the grammar's scan reads (the rare literal: longer,
-// unreadable, or running on past the bytes read so far).
+// Reads the usual literal at `at` into `value`, moving `at` past it: whole
+// in the bytes before `end`, [sign] digits [. digits] [(e|E) [sign]
+// digits], 1 to kSignificandDigits digits and at most 18 in the exponent.
+// False, with `at` unmoved, for anything else, which the grammar reads.
+//
+// How. The shape comes first (digit_shape.h), then each run of digits is
+// converted from its known bounds, and the decimal rounded as every
+// literal is.
 KESTRION_INLINE bool read_usual(const char*& at, const char* end, double& value) {
     const char* p = at;
     bool negative = false;

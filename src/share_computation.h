@@ -156,12 +156,9 @@ KESTRION_INLINE auto for_each_record(const Step& step) {
     (std::make_index_sequence<N>{});
 }
 
-// Computes N cycles' records side by side, each value as the record's own
-// computation alone gives it. With N = 1, an overflowing star writes the
-// overflow line to `errors` before any factor is computed. With N > 1, it
-// stops the group instead: false, no line written, the records part-way,
-// for the caller to compute each alone so that each line falls in its own
-// cycle. Otherwise true.
+// Computes N records side by side, each as it would be alone; true. With
+// N > 1 an overflowing star stops it: false, no line written, for the
+// caller to compute each record alone (N = 1 writes the line to `errors`).
 //
 // Why the records are independent: nothing one star or record computes
 // reads another's values, and each value is computed by its own steps in
