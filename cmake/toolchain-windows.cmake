@@ -2,7 +2,8 @@
 # threads flavour, which std::thread needs); the tests run under Wine.
 # KESTRION_WINDOWS_DEPS names the folder where scripts/test-windows.sh put
 # GMP, MPFR and GoogleTest built for Windows. The program is linked
-# statically, C++ runtime included, so that kestrion.exe runs alone.
+# statically, C++ runtime included, so that kestrion.exe runs alone, and
+# with no link time stamp, so that a build's bytes depend on its sources.
 if(NOT DEFINED KESTRION_WINDOWS_DEPS)
   message(FATAL_ERROR "KESTRION_WINDOWS_DEPS must be set for a Windows build (see scripts/test-windows.sh)")
 endif()
@@ -17,5 +18,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

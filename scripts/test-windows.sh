@@ -14,52 +14,13 @@ cd "$(dirname "$0")/.."
 mkdir -p "${1:-build-win64}"
 build=$(cd "${1:-build-win64}" && pwd)
 deps=$build/deps
-host=x86_64-w64-mingw32
 export WINEPREFIX=$build/wine WINEDEBUG=-all DEBIAN_FRONTEND=noninteractive
 
 source scripts/lib/apt.sh
-apt_install_missing g++-mingw-w64-x86-64-posix wine64 m4 make cmake dpkg-dev googletest python3 xz-utils
+apt_install_missing g++-mingw-w64-x86-64-posix wine64 cmake googletest python3
 
-# Debian's sources for the archive this machine installs from, through an
-# apt configuration of its own: the machine's stays as it is.
-fetch_sources() {
-    local apt=$deps/apt
-    mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial" "$deps/src"
-    : > "$apt/sources.list"
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list > "$apt/sources.list"
-    fi
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && grep -q 'debian' "$f" || continue
-        sed 's/^Types: deb$/Types: deb-src/' "$f" > "$apt/parts/$(basename "$f")"
-    done
-    local options=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
-                   -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
-    apt_update "${options[@]}"
-    (cd "$deps/src" && apt-get "${options[@]}" source -qq gmp mpfr4 2>/dev/null)
-}
-
-autotools_build() {  # name source-dir configure-arguments…
-    local name=$1 source=$2
-    shift 2
-    mkdir -p "$deps/build-$name"
-    (cd "$deps/build-$name" &&
-        "$source/configure" --host=$host --build=x86_64-pc-linux-gnu --prefix="$deps" \
-            --enable-static --disable-shared CC=$host-gcc-posix "$@" > configure.log &&
-        make -j2 > make.log && make install > install.log)
-}
-
-if [ ! -f "$deps/lib/libmpfr.a" ]; then
-    fetch_sources
-    gmp=$(ls -d "$deps"/src/gmp-*/)
-    mpfr=$(ls -d "$deps"/src/mpfr4-*/)
-    # Debian's GMP source leaves out the manual, which its build still names.
-    mkdir -p "$gmp/doc"
-    printf 'all install install-strip check clean distclean installcheck uninstall info dvi pdf html:\n\t@:\n' \
-        > "$gmp/doc/Makefile.in"
-    autotools_build gmp "$gmp"
-    autotools_build mpfr "$mpfr" --with-gmp="$deps"
-fi
+source scripts/lib/windows-libraries.sh
+windows_libraries "$deps"
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake -S /usr/src/googletest -B "$deps/build-googletest" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-windows.cmake" -DKESTRION_WINDOWS_DEPS="$deps" \
