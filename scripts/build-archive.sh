@@ -98,6 +98,7 @@ if [ "$target" = x86_64-windows ]; then
 fi
 
 # Packed with fixed times and order.
+chmod -R u=rwX,go=rX "$work/stage"
 find "$work/stage" -exec touch -h -d "@$epoch" {} +
 cd "$work/stage"
 if [ "$target" = x86_64-windows ]; then
@@ -105,7 +106,8 @@ if [ "$target" = x86_64-windows ]; then
     find "$name" -print | LC_ALL=C sort | TZ=UTC zip -X -q -D -@ "$out/$name.zip"
     echo "$out/$name.zip"
 else
-    tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --format=gnu -cf - "$name" |
+    tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX --format=gnu \
+        -cf - "$name" |
         gzip -9 -n > "$out/$name.tar.gz"
     echo "$out/$name.tar.gz"
 fi
