@@ -20,7 +20,7 @@ fail() { echo "rpm check: $*" >&2; exit 1; }
 rm -rf "${1:-build-rpm}"
 mkdir -p "${1:-build-rpm}"
 build=$(cd "${1:-build-rpm}" && pwd)
-tarball=$(scripts/release.sh "$build/sources")
+tarball=$(scripts/release.sh "$build/sources" --source-only)
 spec=$build/sources/kestrion.rpmbuild
 version=$(sed -n 's/^Version: *//p' "$spec")
 [ "$(basename "$tarball")" = "kestrion-$version.tar.gz" ] ||

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Makes the release tarball of the last commit: OUTDIR/kestrion-VERSION.tar.gz
-# holds the tracked files, under one top folder kestrion-VERSION/, and
-# OUTDIR/kestrion-VERSION.tar.gz.sha256 its SHA-256 as sha256sum writes it
-# (`sha256sum -c` checks it from OUTDIR); and OUTDIR/kestrion.rpmbuild, the
-# RPM package's spec for it. VERSION is the one in CMakeLists.txt's
-# project(), and the changelogs must begin with an entry for it. The bytes depend only on the commit: git
-# archive gives every entry the commit's time, owner root and a fixed
-# order, and gzip -n leaves out the name and time of its own.
-# usage: scripts/release.sh OUTDIR
+# Makes the release of the last commit in OUTDIR, each file's bytes fixed by
+# the commit and this machine's toolchain and packages:
+# - kestrion-VERSION.tar.gz, the tracked files under one top folder
+#   kestrion-VERSION/ (git archive gives every entry the commit's time,
+#   owner root and a fixed order; gzip -n adds no name or time);
+# - kestrion.rpmbuild, the RPM package's spec for it;
+# - kestrion-VERSION-x86_64-linux.tar.gz, kestrion-VERSION-aarch64-linux.tar.gz
+#   and kestrion-VERSION-x86_64-windows.zip, the program ready to run
+#   (scripts/build-archive.sh);
+# - the sources of the LGPL libraries linked into those programs, as
+#   Debian's source packages (.dsc and tarballs): GMP, MPFR, and the GNU C
+#   Library of the Linux programs;
+# - SHA256SUMS over all of them (`sha256sum -c SHA256SUMS` in OUTDIR).
+# With --source-only, the tarball, the spec and SHA256SUMS alone. VERSION
+# is the one in CMakeLists.txt's project(), and the changelogs must begin
+# with an entry for it. Prints the tarball's path.
+# usage: scripts/release.sh OUTDIR [--source-only]
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: scripts/release.sh OUTDIR" >&2; exit 2; }
+[ $# -eq 1 ] || { [ $# -eq 2 ] && [ "$2" = --source-only ]; } ||
+    { echo "usage: scripts/release.sh OUTDIR [--source-only]" >&2; exit 2; }
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
+[ -z "$(ls -A "$out")" ] || { echo "release: $1 is not empty: a release goes into a folder of its own" >&2; exit 1; }
 cd "$(dirname "$0")/.."
 
 # A release is a commit: changes not committed would not be in it.
@@ -39,5 +49,24 @@ git show HEAD:packaging/kestrion.rpmbuild.in | awk -v version="$version" -v summ
 
 name=kestrion-$version
 git archive --format=tar --prefix="$name/" HEAD | gzip -9 -n > "$out/$name.tar.gz"
-(cd "$out" && sha256sum "$name.tar.gz" > "$name.tar.gz.sha256")
+
+if [ "${2:-}" != --source-only ]; then
+    for target in x86_64-linux aarch64-linux x86_64-windows; do
+        scripts/build-archive.sh "$target" "$out" >/dev/null
+    done
+    # The LGPL libraries' sources, downloaded once into a folder of their own.
+    source scripts/lib/apt.sh
+    source scripts/lib/windows-libraries.sh
+    sources=build-dist-cache/sources
+    if [ ! -f "$sources/complete" ]; then
+        rm -rf "$sources" && mkdir -p "$sources"
+        apt_install_missing dpkg-dev
+        debian_sources "$sources" --download-only -- gmp mpfr4 glibc
+        touch "$sources/complete"
+    fi
+    find "$sources" -maxdepth 1 -type f -name '*_*' -exec cp {} "$out/" \;
+fi
+
+(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |
+    xargs sha256sum > SHA256SUMS)
 echo "$out/$name.tar.gz"
