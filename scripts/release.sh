@@ -57,7 +57,7 @@ if [ "${2:-}" != --source-only ]; then
     # The LGPL libraries' sources, downloaded once into a folder of their own.
     source scripts/lib/apt.sh
     source scripts/lib/windows-libraries.sh
-    sources=build-dist-cache/sources
+    sources=$PWD/build-dist-cache/sources
     if [ ! -f "$sources/complete" ]; then
         rm -rf "$sources" && mkdir -p "$sources"
         apt_install_missing dpkg-dev
