@@ -44,6 +44,11 @@ case $target in
     aarch64-linux)
         apt_install_missing g++-aarch64-linux-gnu cmake
         scripts/fetch-cross-libraries.sh arm64 build-cross-arm64 >/dev/null
+        # The release ships one source of MPFR and GMP, this machine's own.
+        for p in libmpfr6 libgmp10; do
+            [ "$(sed -n 's/^Version: //p' "build-cross-arm64/packages/$p/DEBIAN/control")" = \
+              "$(dpkg-query -W -f '${Version}' "$p")" ] || fail "arm64's $p is not this machine's version"
+        done
         configure+=(-DKESTRION_STATIC=ON -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-cross.cmake"
                     -DKESTRION_CROSS_PROCESSOR=aarch64 -DKESTRION_CROSS_TRIPLE=aarch64-linux-gnu
                     -DKESTRION_CROSS_MULTIARCH=aarch64-linux-gnu -DKESTRION_CROSS_QEMU=qemu-aarch64

@@ -29,8 +29,16 @@ debian_sources() {
     (cd "$dest" && apt-get "${config[@]}" source -qq "${options[@]}" "$@" 2>/dev/null)
 }
 
+# linked_sources PACKAGE…: each installed package's source package, as
+# SOURCE=VERSION, for debian_sources: the source of the very version linked.
+linked_sources() {
+    apt_install_missing "$@"
+    dpkg-query -W -f '${source:Package}=${source:Version}\n' "$@"
+}
+
 # windows_libraries DEPS: GMP and MPFR built statically for 64-bit Windows
-# with mingw-w64 from Debian's source packages (in DEPS/src), installed into
+# with mingw-w64 from Debian's source packages (in DEPS/src) of the versions
+# the Linux programs link, installed into
 # DEPS; a second call finds them there. Their sources' paths are mapped
 # away, so that no build path of this machine's lands in a program.
 windows_libraries() {
@@ -38,7 +46,7 @@ windows_libraries() {
     [ -f "$deps/lib/libmpfr.a" ] && return 0
     apt_install_missing g++-mingw-w64-x86-64-posix m4 make dpkg-dev xz-utils
     mkdir -p "$deps/src"
-    debian_sources "$deps/src" -- gmp mpfr4
+    debian_sources "$deps/src" -- $(linked_sources libgmp-dev libmpfr-dev)
     local gmp mpfr
     gmp=$(ls -d "$deps"/src/gmp-*/)
     mpfr=$(ls -d "$deps"/src/mpfr4-*/)
