@@ -10,8 +10,7 @@
 #   (scripts/build-archive.sh);
 # - the sources of the LGPL libraries linked into those programs, as
 #   Debian's source packages (.dsc and tarballs) of the very versions
-#   linked: GMP, MPFR, and the GNU C Library of the Linux programs (for
-#   aarch64, Debian's cross-built one, whose package is cross-toolchain-base);
+#   linked: GMP, MPFR, and the GNU C Library of the x86_64 Linux program;
 # - SHA256SUMS over all of them (`sha256sum -c SHA256SUMS` in OUTDIR).
 # With --source-only, the tarball, the spec and SHA256SUMS alone. VERSION
 # is the one in CMakeLists.txt's project(), and the changelogs must begin
@@ -62,8 +61,7 @@ if [ "${2:-}" != --source-only ]; then
     if [ ! -f "$sources/complete" ]; then
         rm -rf "$sources" && mkdir -p "$sources"
         apt_install_missing dpkg-dev
-        debian_sources "$sources" --download-only -- $(linked_sources libgmp-dev libmpfr-dev libc6-dev \
-            libc6-dev-arm64-cross)
+        debian_sources "$sources" --download-only -- $(linked_sources libgmp-dev libmpfr-dev libc6-dev)
         touch "$sources/complete"
     fi
     find "$sources" -maxdepth 1 -type f -name '*_*' -exec cp {} "$out/" \;
