@@ -34,12 +34,14 @@ git archive HEAD | tar -x -C "$work/src"
 
 # The target's compiler and flags; the licences of what is linked in, by
 # the Debian package whose copyright file names them.
-configure=(-DCMAKE_BUILD_TYPE=Release -DKESTRION_TESTS=OFF)
+# Stripped as it is linked (-s): strip run after it would stamp a Windows
+# program with the time.
+configure=(-DCMAKE_BUILD_TYPE=Release -DKESTRION_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s)
 case $target in
     x86_64-linux)
         apt_install_missing g++ cmake libmpfr-dev
         configure+=(-DKESTRION_STATIC=ON)
-        strip=strip machine='Advanced Micro Devices X86-64'
+        machine='Advanced Micro Devices X86-64'
         licences=(GMP:libgmp10 MPFR:libmpfr6 GNU-C-Library:libc6 GCC-runtime:libstdc++6) ;;
     aarch64-linux)
         apt_install_missing g++-aarch64-linux-gnu cmake
@@ -53,7 +55,7 @@ case $target in
                     -DKESTRION_CROSS_PROCESSOR=aarch64 -DKESTRION_CROSS_TRIPLE=aarch64-linux-gnu
                     -DKESTRION_CROSS_MULTIARCH=aarch64-linux-gnu -DKESTRION_CROSS_QEMU=qemu-aarch64
                     -DKESTRION_CROSS_LIBRARIES="$repo/build-cross-arm64")
-        strip=aarch64-linux-gnu-strip machine=AArch64
+        machine=AArch64
         licences=(GMP:libgmp10 MPFR:libmpfr6 GNU-C-Library:libc6 GCC-runtime:libstdc++6) ;;
     x86_64-windows)
         apt_install_missing g++-mingw-w64-x86-64-posix cmake zip
@@ -61,7 +63,6 @@ case $target in
         windows_libraries "$repo/build-win64/deps"
         configure+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-windows.cmake"
                     -DKESTRION_WINDOWS_DEPS="$repo/build-win64/deps")
-        strip=x86_64-w64-mingw32-strip
         licences=(GMP:libgmp10 MPFR:libmpfr6 GCC-runtime:gcc-mingw-w64-base mingw-w64-runtime:mingw-w64-common) ;;
     *) fail "unknown target: x86_64-linux, aarch64-linux or x86_64-windows" ;;
 esac
@@ -72,13 +73,13 @@ stage=$work/stage/$name
 mkdir -p "$stage/licences"
 if [ "$target" = x86_64-windows ]; then
     program=kestrion.exe
-    "$strip" -o "$stage/$program" "$work/build/$program"
+    cp "$work/build/$program" "$stage/"
     # Only Windows' own DLLs: nothing to ship beside it.
     dlls=$(x86_64-w64-mingw32-objdump -p "$stage/$program" | sed -n 's/^\tDLL Name: //p' | sort -u | tr '\n' ' ')
     [[ "$dlls" =~ ^((KERNEL32|msvcrt|api-ms-win-[a-z0-9-]+)\.dll\ )+$ ]] || fail "kestrion.exe needs DLLs: $dlls"
 else
     program=kestrion
-    "$strip" -o "$stage/$program" "$work/build/$program"
+    cp "$work/build/$program" "$stage/"
     readelf -h "$stage/$program" | grep -q "Machine: *$machine" || fail "the program is not for $target"
     ! readelf -l "$stage/$program" | grep -q INTERP || fail "the program is not static"
     cp "$work/build/kestrion.1" "$stage/"

@@ -64,15 +64,20 @@ files=$(cd "$work/windows/$name" && find . -type f | LC_ALL=C sort | tr '\n' ' '
 [ "$(grep -c $'\r$' "$work/windows/$name/README.txt")" = "$(wc -l < "$work/windows/$name/README.txt")" ] ||
     fail "README.txt's lines do not all end in CR LF"
 grep -q "Ctrl+Z then Enter" "$work/windows/$name/README.txt" || fail "README.txt does not name the keys that end input"
+# A fresh prefix, made first: Wine says so on standard error as it makes one.
 export WINEPREFIX=$work/wine WINEDEBUG=-all
+/usr/lib/wine/wine64 cmd /c exit < /dev/null > /dev/null 2>&1
 cd "$work/windows/$name"
 /usr/lib/wine/wine64 kestrion.exe < "$catalogue" > "$work/windows.out" 2> "$work/windows.err"
 same_as_linux windows
-# At a console (script gives Wine a terminal, where it makes one): one
-# pair typed, then Ctrl+Z and Enter end the session as they end it at a
-# Windows console.
-printf '1 1 5800 4000 5500\r\n\032\r\n' | script -qec "/usr/lib/wine/wine64 kestrion.exe" /dev/null |
-    tr -d '\r' > "$work/console.out" || fail "kestrion.exe at a console did not end with status 0"
-grep -q "star1=0.884857" "$work/console.out" || fail "kestrion.exe at a console did not report: $(cat "$work/console.out")"
+# At a console, as a double-click starts it: script gives Wine a terminal,
+# where it makes one. One pair is typed once the prompt is up, then Ctrl+Z
+# and Enter, which must end the session with status 0. (The terminal's own
+# Ctrl+Z, which would stop Wine, is turned off first.)
+{ sleep 6; printf '1 1 5800 4000 5500\r'; sleep 2; printf '\032\r'; sleep 6; } |
+    timeout 120 script -qec "stty -isig; /usr/lib/wine/wine64 kestrion.exe; echo status=\$?" /dev/null |
+    tr -d '\r' > "$work/console.out" || true
+grep -q "star1=0.884857" "$work/console.out" && grep -q "^status=0" "$work/console.out" ||
+    fail "kestrion.exe at a console did not report and end at Ctrl+Z then Enter: $(cat -v "$work/console.out")"
 echo "release: kestrion.exe at a console reports and ends at Ctrl+Z then Enter"
 /usr/lib/wine/wineserver -k || true
