@@ -20,7 +20,7 @@ source scripts/lib/apt.sh
 apt_install_missing qemu-user-static wine64 unzip python3
 fail() { echo "release check: $*" >&2; exit 1; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '/usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 
 (cd "$release" && sha256sum -c --quiet SHA256SUMS) || fail "a file does not match SHA256SUMS"
 listed=$(cut -d' ' -f3 "$release/SHA256SUMS" | LC_ALL=C sort)
