@@ -20,7 +20,7 @@ source scripts/lib/apt.sh
 apt_install_missing qemu-user-static wine64 unzip python3
 fail() { echo "release check: $*" >&2; exit 1; }
 work=$(mktemp -d)
-trap '/usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 
 (cd "$release" && sha256sum -c --quiet SHA256SUMS) || fail "a file does not match SHA256SUMS"
 listed=$(cut -d' ' -f3 "$release/SHA256SUMS" | LC_ALL=C sort)
@@ -80,4 +80,3 @@ same_as_linux windows
 grep -q "star1=0.884857" "$work/console.out" && grep -q "^status=0" "$work/console.out" ||
     fail "kestrion.exe at a console did not report and end at Ctrl+Z then Enter: $(cat -v "$work/console.out")"
 echo "release: kestrion.exe at a console reports and ends at Ctrl+Z then Enter"
-/usr/lib/wine/wineserver -k || true
