@@ -209,7 +209,9 @@ bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values,
 // would be: nothing is read in between, so nothing waits. Where a star
 // reaches the overflow line, each is computed alone instead, its line
 // after its own dashes.
-void run_cycles_together(OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors, const double* read) {
+// (Unused where cycles go one at a time, as with the software back end.)
+[[maybe_unused]] void run_cycles_together(OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors,
+                                          const double* read) {
     // Each record starts as the one the cycles carry: its typed values and
     // the computation then set every field. (Filled so, the records' zeros
     // are never stored; zero-filled alone, they were, by rep stos, whose
