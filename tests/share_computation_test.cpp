@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "expected_text.h"
@@ -115,7 +117,14 @@ using Backends = ::testing::Types<NativeExtended, SoftExtended>;
 #else
 using Backends = ::testing::Types<SoftExtended>;
 #endif
-TYPED_TEST_SUITE(FourCyclesTogether, Backends);
+// Each back end named in its test's name: FourCyclesTogether/soft.…
+struct BackendName {
+    template <class Ext>
+    static std::string GetName(int) {
+        return std::is_same_v<Ext, SoftExtended> ? "soft" : "native";
+    }
+};
+TYPED_TEST_SUITE(FourCyclesTogether, Backends, BackendName);
 
 TYPED_TEST(FourCyclesTogether, MatchTheReferenceCyclesAtEveryOffset) {
     constexpr size_t kGroup = 4;
