@@ -23,7 +23,7 @@ set(CPACK_PACKAGE_VENDOR "Kestrion")
 set(CPACK_PACKAGE_CONTACT "Kestrion maintainers <maintainers@kestrion.invalid>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The summary and the description, packaging/description's first line and
-# the rest, which the RPM package's spec takes too (scripts/release.sh).
+# the rest, which the RPM package's recipe takes too (scripts/release.sh).
 file(STRINGS packaging/description description_lines)
 list(POP_FRONT description_lines CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 list(JOIN description_lines "\n" CPACK_PACKAGE_DESCRIPTION)

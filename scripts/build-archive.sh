@@ -24,7 +24,8 @@ repo=$PWD
 source scripts/lib/apt.sh
 fail() { echo "build-archive ($target): $*" >&2; exit 1; }
 
-version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(kestrion VERSION \([0-9][0-9.]*\)[ )].*/\1/p')
+source scripts/lib/commit.sh
+version=$(commit_version)
 epoch=$(git log -1 --format=%ct HEAD)
 name=kestrion-$version-$target
 work=$(mktemp -d)

@@ -17,6 +17,7 @@ release=$(cd "$1" && pwd)
 linux=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 cd "$(dirname "$0")/.."
 source scripts/lib/apt.sh
+source scripts/lib/smoke.sh
 apt_install_missing qemu-user-static wine64 unzip python3
 fail() { echo "release check: $*" >&2; exit 1; }
 work=$(mktemp -d)
@@ -28,9 +29,7 @@ present=$(cd "$release" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf
 [ "$listed" = "$present" ] || fail "SHA256SUMS does not list exactly the release's files"
 
 catalogue=$work/catalogue.txt
-python3 bench/generate_input.py --mixed 20000 > "$catalogue"
-printf '1 1 202.70840454101562 5800 1000\njunk\n1e 2.5E- 0x10 inf 5e3\n\0\r\n1 0.79 7963.075 6000 7336.4067\n' >> "$catalogue"
-printf '# r1 r2 T1 T2 lambda\n1 2 3 4\n-1 1e-40 1e39 -5800 4.5e17\n0.5 0.5 5800 5800' >> "$catalogue"
+hostile_catalogue > "$catalogue"
 "$linux" < "$catalogue" > "$work/want.out" 2> "$work/want.err"
 same_as_linux() {  # NAME: $work/NAME.out and .err against the Linux program's
     cmp "$work/want.out" "$work/$1.out" && cmp "$work/want.err" "$work/$1.err" ||

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the RPM package from the release tarball with rpmbuild, as an RPM
-# distribution's packager would from the spec scripts/release.sh writes
+# distribution's packager would from the recipe scripts/release.sh writes
 # beside it (from packaging/kestrion.rpmbuild.in), and checks
 # it: rpmbuild runs the quick tests in %check and refuses any file that is
 # installed but not packaged; the package holds the program, its manual
@@ -21,13 +21,13 @@ rm -rf "${1:-build-rpm}"
 mkdir -p "${1:-build-rpm}"
 build=$(cd "${1:-build-rpm}" && pwd)
 tarball=$(scripts/release.sh "$build/sources" --source-only)
-spec=$build/sources/kestrion.rpmbuild
-version=$(sed -n 's/^Version: *//p' "$spec")
+recipe=$build/sources/kestrion.rpmbuild
+version=$(sed -n 's/^Version: *//p' "$recipe")
 [ "$(basename "$tarball")" = "kestrion-$version.tar.gz" ] ||
-    fail "the spec's Version $version is not the release's ($(basename "$tarball"))"
+    fail "the recipe's Version $version is not the release's ($(basename "$tarball"))"
 
 rpmbuild -bb --nodeps --define "_topdir $build/rpmbuild" --define "_sourcedir $build/sources" \
-    "$spec" > "$build/rpmbuild.log" 2>&1 ||
+    "$recipe" > "$build/rpmbuild.log" 2>&1 ||
     { tail -40 "$build/rpmbuild.log"; fail "rpmbuild failed (log: $build/rpmbuild.log)"; }
 rpm=$(ls "$build"/rpmbuild/RPMS/*/kestrion-"$version"-*.rpm)
 

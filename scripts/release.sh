@@ -4,7 +4,7 @@
 # - kestrion-VERSION.tar.gz, the tracked files under one top folder
 #   kestrion-VERSION/ (git archive gives every entry the commit's time,
 #   owner root and a fixed order; gzip -n adds no name or time);
-# - kestrion.rpmbuild, the RPM package's spec for it;
+# - kestrion.rpmbuild, the RPM package's recipe for it;
 # - kestrion-VERSION-x86_64-linux.tar.gz, kestrion-VERSION-aarch64-linux.tar.gz
 #   and kestrion-VERSION-x86_64-windows.zip, the program ready to run
 #   (scripts/build-archive.sh);
@@ -12,7 +12,7 @@
 #   Debian's source packages (.dsc and tarballs) of the very versions
 #   linked: GMP, MPFR, and the GNU C Library of the x86_64 Linux program;
 # - SHA256SUMS over all of them (`sha256sum -c SHA256SUMS` in OUTDIR).
-# With --source-only, the tarball, the spec and SHA256SUMS alone. VERSION
+# With --source-only, the tarball, the recipe and SHA256SUMS alone. VERSION
 # is the one in CMakeLists.txt's project(), and the changelogs must begin
 # with an entry for it. Prints the tarball's path.
 # usage: scripts/release.sh OUTDIR [--source-only]
@@ -29,7 +29,8 @@ if ! git diff --quiet HEAD --; then
     echo "release: the tracked files have changes not committed; commit or stash them first" >&2
     exit 1
 fi
-version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(kestrion VERSION \([0-9][0-9.]*\)[ )].*/\1/p')
+source scripts/lib/commit.sh
+version=$(commit_version)
 [ -n "$version" ] || { echo "release: no version in CMakeLists.txt's project()" >&2; exit 1; }
 
 fail() { echo "release: $*" >&2; exit 1; }
@@ -38,7 +39,7 @@ git show HEAD:packaging/changelog | head -1 | grep -q "^kestrion ($version) " ||
 git show HEAD:packaging/kestrion.rpmbuild.in | sed -n '/^%changelog/{n;p;q}' | grep -q -- "- $version-1\$" ||
     fail "packaging/kestrion.rpmbuild.in's %changelog does not begin with an entry for $version-1"
 
-# The spec: the version, and packaging/description's first line (with a
+# The recipe: the version, and packaging/description's first line (with a
 # capital, as RPM wants) and the rest.
 description=$(git show HEAD:packaging/description)
 summary=$(head -1 <<< "$description")
@@ -56,7 +57,6 @@ if [ "${2:-}" != --source-only ]; then
     done
     # The LGPL libraries' sources, downloaded once into a folder of their own.
     source scripts/lib/apt.sh
-    source scripts/lib/windows-libraries.sh
     sources=$PWD/build-dist-cache/sources
     if [ ! -f "$sources/complete" ]; then
         rm -rf "$sources" && mkdir -p "$sources"

@@ -70,9 +70,8 @@ echo "win64: Ctrl+Z then Enter ends input at a console"
 # The same bytes as the Linux program, whose build is README's run command.
 cmake --preset release > /dev/null && cmake --build --preset release > /dev/null
 catalogue=$build/catalogue.txt
-python3 bench/generate_input.py 20000 > "$catalogue"
-python3 bench/generate_input.py --long 20000 >> "$catalogue"
-printf '1 1 202.70840454101562 5800 1000\njunk\n1e 2.5E- 0x10 inf 5e3\n\0\r\n1 0.79 7963.075 6000 7336.4067\n' >> "$catalogue"
+source scripts/lib/smoke.sh
+hostile_catalogue > "$catalogue"
 ./build-release/kestrion < "$catalogue" > "$build/linux.out" 2> "$build/linux.err"
 /usr/lib/wine/wine64 "$build/kestrion.exe" < "$catalogue" > "$build/windows.out" 2> "$build/windows.err"
 for stream in out err; do

@@ -55,10 +55,10 @@ using LongText = SlotText<64>;
 constexpr size_t kLongestSlot = LongText::kSlot;
 
 // Each text fits its slot; a text made longer stops the build here, named.
-template <class Texts, class Text>
-constexpr bool all_fit(const Texts& texts, size_t slot, Text text_of) {
-    for (const auto& t : texts) {
-        if (text_of(t).size() > slot) return false;
+template <class Source, size_t N>
+constexpr bool all_fit(const Source (&source)[N], std::string_view Source::*text, size_t slot) {
+    for (const Source& s : source) {
+        if ((s.*text).size() > slot) return false;
     }
     return true;
 }
@@ -69,9 +69,9 @@ constexpr size_t total_length(const Parts& parts) {
     for (std::string_view part : parts) length += part.size();
     return length;
 }
-static_assert(all_fit(texts::kPrompts, ShortText::kSlot, [](const texts::Prompt& p) { return p.text; }),
+static_assert(all_fit(texts::kPrompts, &texts::Prompt::text, ShortText::kSlot),
               "a prompt (texts::kPrompts) is longer than its slot, ShortText");
-static_assert(all_fit(texts::kReport, ShortText::kSlot, [](const texts::ReportValue& r) { return r.before; }),
+static_assert(all_fit(texts::kReport, &texts::ReportValue::before, ShortText::kSlot),
               "a report text (texts::kReport) is longer than its slot, ShortText");
 static_assert(texts::kDashLine.size() <= LongText::kSlot,
               "the dashed line (texts::kDashLine) is longer than its slot, LongText");
@@ -171,10 +171,10 @@ void compute_and_report(OutputBuffer& output, StarPairValues& values, OrderedErr
 //
 // The values the input holds already were read first, and their prompts
 // are written after them: the output is the same, as nothing goes out
-// before the program waits. When all five were there, the prompts and the dashes
-// go out as one copy. Otherwise every prompt up to the first value not
-// read yet is written before that value is read, which may wait (and so
-// first flushes the output, that prompt with it), and the rest of the
+// before the program waits. When all five were there, the prompts and the
+// dashes go out as one copy. Otherwise every prompt up to the first value
+// not read yet is written before that value is read, which may wait (and
+// so first flushes the output, that prompt with it), and the rest of the
 // cycle reads and writes one prompt at a time.
 bool run_cycle(InputBuffer& input, OutputBuffer& output, StarPairValues& values, OrderedErrorSink& errors,
                const double* read, size_t ready, ReadStatus status) {

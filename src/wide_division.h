@@ -1,6 +1,7 @@
 // The 128-by-64-bit division of the software extended format's quotients,
 // one route for every target: it calls no library division routine (which
-// a 128-bit division, and on 32-bit ARM even a 64-bit one, compiles to).
+// a 128-bit division, and on 32-bit ARM even a 64-bit one, compiles to);
+// 32-bit targets call one to convert its double to a 64-bit integer.
 #pragma once
 
 #include <cassert>

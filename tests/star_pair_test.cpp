@@ -4,10 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "arithmetic_platform.h"
 #include "compiler.h"

@@ -1,4 +1,5 @@
-# Sourced by CI and the scripts that install what they need with apt-get.
+# Sourced by CI and the scripts that install what they need with apt-get,
+# or fetch Debian's source packages.
 #
 # apt_update [APT-GET OPTIONS…]: refreshes the package indexes. A mirror in
 # the middle of a sync can fail one index (often a foreign architecture's)
@@ -26,4 +27,37 @@ apt_install_missing() {
     [ ${#need[@]} -gt 0 ] || return 0
     apt_update
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+}
+
+# debian_sources DEST APT_GET_SOURCE_OPTION… -- PACKAGE…: Debian's source
+# packages, for the archive this machine installs from, into DEST (the
+# .dsc and its tarballs, unpacked too unless --download-only is among the
+# options), through an apt configuration of its own in DEST/apt: the
+# machine's stays as it is.
+debian_sources() {
+    local dest=$1 apt=$1/apt options=()
+    shift
+    while [ "$1" != -- ]; do options+=("$1"); shift; done
+    shift
+    mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
+    : > "$apt/sources.list"
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list > "$apt/sources.list"
+    fi
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] && grep -q 'debian' "$f" || continue
+        sed 's/^Types: deb$/Types: deb-src/' "$f" > "$apt/parts/$(basename "$f")"
+    done
+    local config=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts="$apt/parts"
+                  -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
+    apt_update "${config[@]}"
+    (cd "$dest" && apt-get "${config[@]}" source -qq "${options[@]}" "$@" 2>/dev/null)
+}
+
+# linked_sources PACKAGE…: each installed package's source package, as
+# SOURCE=VERSION, for debian_sources: the source of the very version linked.
+linked_sources() {
+    apt_install_missing "$@"
+    dpkg-query -W -f '${source:Package}=${source:Version}\n' "$@"
 }
